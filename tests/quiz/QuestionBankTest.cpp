@@ -87,6 +87,10 @@ TEST(QuestionBank, QuestionsFollowEveryRuleOfTheFormat) {
               "<![CDATA[<b>]]></r></l></q>"),
          BankStatus::Ok,
          {question("perch\u00e9 & <come> '", {{"<b>", true}})}},
+        {"a byte-order mark is skipped; CRLF line ends read as line breaks",
+         "\xEF\xBB\xBF" + bank("<q>\r\n<t>a\r\nb</t>\r\n<l><r name=\"vera\">c</r></l></q>"),
+         BankStatus::Ok,
+         {question("a\nb", {{"c", true}})}},
         {"a text is all the text of its descendants",
          bank("<q><t>Il <i>mastio</i> <b>del <u>castello</u></b>?</t>"
               "<l><r name=\"vera\">a<s/>b</r></l></q>"),
