@@ -4,6 +4,6 @@
 
 namespace castelli {
 
-void buildLabirintoEnigma(Scene\& /*scene*/, GameObject\& /*canvas*/) {}
+void buildLabirintoEnigma(Scene& /*scene*/, GameObject& /*canvas*/) {}
 
 }  // namespace castelli

@@ -4,6 +4,6 @@
 
 namespace castelli {
 
-void buildLabirintoMaze(Scene\& /*scene*/, GameObject\& /*canvas*/) {}
+void buildLabirintoMaze(Scene& /*scene*/, GameObject& /*canvas*/) {}
 
 }  // namespace castelli

@@ -4,6 +4,6 @@
 
 namespace castelli {
 
-void buildLabirintoPlayer(Scene\& /*scene*/, GameObject\& /*canvas*/) {}
+void buildLabirintoPlayer(Scene& /*scene*/, GameObject& /*canvas*/) {}
 
 }  // namespace castelli

@@ -4,6 +4,6 @@
 
 namespace castelli {
 
-void buildLabirintoQuiz(Scene\& /*scene*/, GameObject\& /*canvas*/) {}
+void buildLabirintoQuiz(Scene& /*scene*/, GameObject& /*canvas*/) {}
 
 }  // namespace castelli

@@ -4,6 +4,6 @@
 
 namespace castelli {
 
-void buildRoomsPlayer(Scene\& /*scene*/, GameObject\& /*canvas*/, std::string_view /*castleScene*/) {}
+void buildRoomsPlayer(Scene& /*scene*/, GameObject& /*canvas*/, std::string_view /*castleScene*/) {}
 
 }  // namespace castelli
