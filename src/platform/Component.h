@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,6 +166,7 @@ class Component {
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool enableNotified_ = false;  // onEnable ran and onDisable has not
     bool removePending_ = false;
 };
 
@@ -286,12 +288,32 @@ class Operations {
              }});
         return *this;
     }
-    /// An operation written as a function of the component and the raw argument.
-    Operations& addRaw(std::string name, std::function<void(T&, const OpArg&)> fn) {
-        cls_.operations.push_back({std::move(name), true, [fn](Component& c, const OpArg& arg) {
-                                       fn(static_cast<T&>(c), arg);
+    /// A const operation with no argument.
+    template <class R>
+    Operations& add(std::string name, R (T::*method)() const) {
+        cls_.operations.push_back({std::move(name), false, [method](Component& c, const OpArg&) {
+                                       (static_cast<T&>(c).*method)();
                                        return true;
                                    }});
+        return *this;
+    }
+    /// An operation written as a function of the component and the raw argument
+    /// (`[](Text& t, const OpArg& a) { ... }`), or of the component alone.
+    template <class F>
+    requires(!std::is_member_function_pointer_v<F>) Operations& add(std::string name, F fn) {
+        if constexpr (std::is_invocable_v<F, T&, const OpArg&>) {
+            cls_.operations.push_back({std::move(name), true, [fn](Component& c, const OpArg& arg) {
+                                           fn(static_cast<T&>(c), arg);
+                                           return true;
+                                       }});
+        } else {
+            static_assert(std::is_invocable_v<F, T&>,
+                          "an operation takes (T&) or (T&, const OpArg&)");
+            cls_.operations.push_back({std::move(name), false, [fn](Component& c, const OpArg&) {
+                                           fn(static_cast<T&>(c));
+                                           return true;
+                                       }});
+        }
         return *this;
     }
     /// Binds `method` to the animation states `states` ("Base.X") for the moment `moment`.
@@ -345,6 +367,8 @@ class ComponentRegistry {
   private:
     bool insert(std::unique_ptr<ComponentClass> cls);
     std::vector<std::unique_ptr<ComponentClass>> classes_;
+    std::map<std::string, const ComponentClass*, std::less<>> byName_;
+    std::map<std::type_index, const ComponentClass*> byType_;
 };
 
 /// Runs operation `operation` of `component` now; false (with a warning) if it has none such or

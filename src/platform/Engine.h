@@ -219,35 +219,39 @@ class Engine {
         std::string operation;  // empty for a routine
         OpArg arg;
         std::uint64_t routine = 0;
+        std::int64_t minFrame = 0;  // not before this frame
         bool cancelled = false;
     };
     struct RunningRoutine {
         std::uint64_t id = 0;
         Component* owner = nullptr;
         Routine::Handle handle;
+        bool running = false;
+        bool stopped = false;
     };
 
-    GameObject& newObject(Scene& scene, std::string name, GameObject* parent, bool isTemplate);
+    GameObject& newObject(Scene& scene, std::string name, GameObject* parent, bool isTemplate,
+                          bool born);
     GameObject* objectAt(ObjectRef ref) const;
-    void freeObject(GameObject& object);
     GameObject& copyTree(const GameObject& source, GameObject* parent, Scene& scene,
                          std::vector<std::pair<ObjectRef, ObjectRef>>& map);
     void birth(GameObject& root);
-    void activate(GameObject& object);  // awake/onEnable of an object that became active
+    void syncComponent(Component& component);
     void refreshActive(GameObject& root);
     void attach(GameObject& object, std::unique_ptr<Component> component);
-    void componentEnabledChanged(Component& component);
+    void reparent(GameObject& object, GameObject* parent, bool keepWorldPosition);
     void destroyNow(GameObject& object);
-    void destroyComponentNow(GameObject& object, Component& component);
+    void removeComponentNow(Component& component);
     void flushDestroys();
     void performLoad(const SceneEntry& entry);
-    void gatherComponents(std::vector<Component*>& out) const;
+    void gatherComponents(std::vector<Component*>& out);
     void runPendingStarts(const std::vector<Component*>& list);
     void runFixedStep();
     void runDue();
     void purgeSchedule(Component& owner);
     void dispatchContacts();
     void dispatchInput();
+    void tapAt(glm::vec2 screen);
 
     // scheduling, used by Component
     void scheduleCall(Component& owner, std::string_view operation, float seconds, OpArg arg);
@@ -257,6 +261,7 @@ class Engine {
     void stopRoutine(Component& owner, std::uint64_t id);
     void stopRoutines(Component& owner);
     void resumeRoutine(std::uint64_t id);
+    void scheduleRoutine(std::uint64_t id, Component& owner, const Routine::promise_type& promise);
 
     SceneRegistry scenes_;
     std::unique_ptr<Scene> active_;
