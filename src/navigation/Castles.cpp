@@ -13,8 +13,14 @@ const Castle* findBy(Field field, std::string_view value) {
 
 }  // namespace
 
-const Castle* castleBySceneName(std::string_view name) { return findBy(&Castle::sceneName, name); }
-const Castle* castleByBankTag(std::string_view tag) { return findBy(&Castle::bankTag, tag); }
-const Castle* castleByPagesKey(std::string_view key) { return findBy(&Castle::pagesKey, key); }
+const Castle* castleBySceneName(std::string_view name) {
+    return findBy(&Castle::sceneName, name);
+}
+const Castle* castleByBankTag(std::string_view tag) {
+    return findBy(&Castle::bankTag, tag);
+}
+const Castle* castleByPagesKey(std::string_view key) {
+    return findBy(&Castle::pagesKey, key);
+}
 
 }  // namespace castelli

@@ -18,19 +18,21 @@ struct Castle {
     std::string_view homeButton;     ///< button under "Canvas"/"Panel" of "Home"
     std::string_view pagesButton;    ///< button under "Canvas"/"Panel" of "Approfondimenti"
     std::string_view roomsKeyComponent;  ///< the key-hiding component of the rooms scene
+    std::string_view displayName;        ///< the name as players read it on screen
 };
 
 /// The castle table, in the order Bisaccia, Monteverde, Morra De Sanctis, Sant'Angelo, Torella.
 inline constexpr std::array<Castle, 5> kCastles{{
-    {"bisaccia", "bisaccia", "bisaccia", "Bisaccia", "Panel0", "Button", "Button", "Bisaccia"},
+    {"bisaccia", "bisaccia", "bisaccia", "Bisaccia", "Panel0", "Button", "Button", "Bisaccia",
+     "Bisaccia"},
     {"monteverde", "monteverde", "monteverde", "Monteverde", "Panel1", "Button (1)", "Button (1)",
-     "Monteverde"},
+     "Monteverde", "Monteverde"},
     {"morra de sanctis", "morradesanctis", "morra", "MorraDesanctis", "Panel4", "Button (3)",
-     "Button (2)", "Morra"},
+     "Button (2)", "Morra", "Morra De Sanctis"},
     {"sant'angelo dei lombardi", "santangelo", "santangelo", "Santangelo", "Panel3", "Button (4)",
-     "Button (3)", "Santangelo"},
+     "Button (3)", "Santangelo", "Sant'Angelo dei Lombardi"},
     {"torella dei lombardi", "torella", "torella", "Torella", "Panel2", "Button (2)", "Button (4)",
-     "Torella"},
+     "Torella", "Torella dei Lombardi"},
 }};
 
 /// The castle whose scene name is exactly `name`, or nullptr.
@@ -40,7 +42,9 @@ const Castle* castleByBankTag(std::string_view tag);
 /// The castle whose pages key is exactly `key`, or nullptr.
 const Castle* castleByPagesKey(std::string_view key);
 /// Whether `name` is one of the five rooms scene names.
-inline bool isCastleScene(std::string_view name) { return castleBySceneName(name) != nullptr; }
+inline bool isCastleScene(std::string_view name) {
+    return castleBySceneName(name) != nullptr;
+}
 
 /// The two language codes.
 inline constexpr std::string_view kItalian = "IT";

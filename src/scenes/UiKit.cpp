@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "navigation/Castles.h"
+#include "navigation/LanguageTwins.h"
+#include "navigation/MobileJoystick.h"
+#include "navigation/PermanentLoading.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
@@ -200,6 +203,164 @@ void showTwin(GameObject& parent, std::string_view base) {
         child->setActive(it);
     if (GameObject* child = parent.child(std::string(base) + std::string(kEnglish)))
         child->setActive(!it);
+}
+
+GameObject& movementStick(Scene& scene, GameObject& canvas) {
+    GameObject& stick =
+        element(scene, canvas, "MobileJoystick", Place::at({0, 0}, {90, 90}, {320, 320}));
+    Image& base = stick.addComponent<Image>();
+    base.picture = "stick_base";
+    base.color = Color::white().withAlpha(170);
+    base.raycastTarget = true;
+    image(scene, stick, "Knob", "stick_knob", Place::centre({0, 0}, {140, 140}),
+          Color::white().withAlpha(220));
+    stick.addComponent<MobileJoystick>();
+    return stick;
+}
+
+Animator& panelAnimations(GameObject& canvas) {
+    Animator* found = canvas.getComponent<Animator>();
+    Animator& anim = found ? *found : canvas.addComponent<Animator>();
+    const bool option = canvas.child("Option") != nullptr;
+    const bool conferma = canvas.child("Conferma") != nullptr;
+    const bool salvato = canvas.child("Salvato") != nullptr;
+    const glm::vec4 shown{1, 0, 0, 0};
+    const glm::vec4 hidden{0, 0, 0, 0};
+    const glm::vec4 below{0, -kReferenceCanvasSize.y, 0, 0};
+    const glm::vec4 home{0, 0, 0, 0};
+
+    anim.addState("Idle");
+    anim.defaultState = "Idle";
+    AnimatorState& open = anim.addState("OptionOpen", 0.25f, "OptionShown");
+    anim.addState("OptionShown");
+    AnimatorState& close = anim.addState("OptionClose", 0.2f, "Idle");
+    if (option) {
+        open.tracks.push_back({"Option", TrackProperty::Active, shown, shown});
+        open.tracks.push_back({"Option", TrackProperty::AnchoredPosition, below, home});
+        close.tracks.push_back({"Option", TrackProperty::AnchoredPosition, home, below});
+        close.tracks.push_back({"Option", TrackProperty::Active, shown, hidden});
+    }
+    AnimatorState& ask = anim.addState("ConfermaOpen", 0.2f, "ConfermaShown");
+    anim.addState("ConfermaShown");
+    AnimatorState& dismiss = anim.addState("ConfermaClose", 0.15f, "OptionShown");
+    if (conferma) {
+        ask.tracks.push_back({"Conferma", TrackProperty::Active, shown, shown});
+        ask.tracks.push_back(
+            {"Conferma", TrackProperty::LocalScale, {0.85f, 0.85f, 1, 0}, {1, 1, 1, 0}});
+        dismiss.tracks.push_back({"Conferma", TrackProperty::Active, shown, hidden});
+    }
+    AnimatorState& saved = anim.addState("SalvatoShow", 1.5f, "SalvatoHide");
+    AnimatorState& savedEnd = anim.addState("SalvatoHide", 0.2f, "OptionShown");
+    if (salvato) {
+        saved.tracks.push_back({"Salvato", TrackProperty::Active, shown, shown});
+        saved.tracks.push_back(
+            {"Salvato", TrackProperty::LocalScale, {0.9f, 0.9f, 1, 0}, {1, 1, 1, 0}});
+        savedEnd.tracks.push_back({"Salvato", TrackProperty::Active, shown, hidden});
+    }
+    anim.addTransition("", "Option", "OptionOpen");
+    anim.addTransition("", "Close_option", "OptionClose");
+    anim.addTransition("", "Conferma", "ConfermaOpen");
+    anim.addTransition("", "No", "ConfermaClose");
+    anim.addTransition("", "Salvato", "SalvatoShow");
+    return anim;
+}
+
+GameObject& optionsPanel(Scene& scene, GameObject& canvas) {
+    GameObject& option = panel(scene, canvas, "Option", Place::centre({0, 0}, {1040, 860}), "panel",
+                               kPanelStrongColour);
+    GameObject& title = element(scene, option, "Title", Place::at({0.5f, 1}, {0, -30}, {900, 110}));
+    twinLabels(scene, title, "Opzioni", "Options", Place::fill(), headingStyle());
+    title.addComponent<LanguageTwins>().everyFrame = true;
+    option.setActive(false);
+    return option;
+}
+
+Place optionsRow(int row) {
+    return Place::at({0.5f, 1}, {0, -170.0f - 130.0f * row}, {780, 112});
+}
+
+GameObject& gearButton(Scene& scene, GameObject& canvas) {
+    GameObject& gear =
+        iconButton(scene, canvas, "Gear", "gear", Place::at({1, 1}, {-30, -30}, {110, 110}));
+    bind(gear, canvas, "Settings", "Option");
+    return gear;
+}
+
+GameObject& storyPanel(Scene& scene, GameObject& canvas) {
+    GameObject& story = uikit::element(scene, canvas, "Introduzione", Place::fill());
+    GameObject& card = panel(scene, story, "Image", Place::centre({0, 30}, {1300, 760}), "panel",
+                             kPanelStrongColour);
+    LabelStyle text = bodyStyle();
+    text.fontSize = 42;
+    label(scene, card, "Text", "", Place::fill(48), text);
+    GameObject& close = button(scene, story, "Button", italian() ? "Inizia" : "Start",
+                               Place::centre({0, -420}, {460, 116}));
+    close.getComponent<Image>()->color = kAccentColour;
+    labelOf(close)->color = kBackdropColour;
+    bind(close, canvas, "Introduzione", "Chiusura");
+    story.setActive(false);
+    return story;
+}
+
+GameObject& castleIntroPage(Scene& scene, GameObject& parent, const Castle& castle,
+                            std::string_view code, bool rooms) {
+    const bool it = code == kItalian;
+    GameObject& page =
+        element(scene, parent, std::string(castle.introPanel) + std::string(code), Place::fill());
+    label(scene, page, "Title", std::string(castle.displayName),
+          Place::at({0.5f, 1}, {0, -60}, {1500, 120}), headingStyle());
+    image(scene, page, "Castello", "castle_" + std::string(castle.pagesKey),
+          Place::centre({0, 90}, {960, 540}));
+    const char* line = rooms ? (it ? "Le stanze del castello: trova la chiave giusta."
+                                   : "The castle's rooms: find the right key.")
+                             : (it ? "Le segrete del castello: trova le lettere e risolvi "
+                                     "l'enigma."
+                                   : "The castle's dungeons: find the letters and solve the "
+                                     "riddle.");
+    LabelStyle style;
+    style.fontSize = 44;
+    label(scene, page, "Text", line, Place::centre({0, -250}, {1500, 110}), style);
+    page.setActive(false);
+    return page;
+}
+
+GameObject& loadingOverlay(Scene& scene) {
+    GameObject& loading = canvas(scene, "Loading", 100);
+    loading.addComponent<PermanentLoading>();
+    GameObject& backdrop = panel(scene, loading, "Panel", Place::fill(), "", kBackdropColour);
+
+    const LabelStyle caption = headingStyle();
+    Twins generic = twinImages(scene, backdrop, "loading", "loading",
+                               Place::centre({0, 80}, {360, 360}), TwinShow::Neither);
+    label(scene, *generic.italian, "Text", "Caricamento...",
+          Place::at({0.5f, 0}, {0, -150}, {1200, 110}), caption);
+    label(scene, *generic.english, "Text", "Loading...",
+          Place::at({0.5f, 0}, {0, -150}, {1200, 110}), caption);
+    for (const Castle& castle : kCastles) {
+        const std::string picture = "castle_" + std::string(castle.pagesKey);
+        for (std::string_view code : {kItalian, kEnglish}) {
+            GameObject& shot =
+                image(scene, backdrop, std::string(castle.picturePrefix) + std::string(code),
+                      picture, Place::centre({0, 90}, {1000, 560}));
+            std::string text = std::string(castle.displayName) +
+                               (code == kItalian ? "  -  Caricamento..." : "  -  Loading...");
+            label(scene, shot, "Text", std::move(text),
+                  Place::at({0.5f, 0}, {0, -140}, {1500, 110}), caption);
+            shot.setActive(false);
+        }
+    }
+
+    // Shown at the end of the dungeon, for the load of the castle's rooms.
+    const LabelStyle banner = headingStyle();
+    Twins done = twinImages(scene, loading, "panel", "panel", Place::centre({0, 260}, {1400, 200}),
+                            TwinShow::Neither);
+    label(scene, *done.italian, "Text", "Hai trovato tutte le lettere!", Place::fill(16), banner);
+    label(scene, *done.english, "Text", "You found every letter!", Place::fill(16), banner);
+    done.italian->getComponent<Image>()->color = kPanelColour;
+    done.english->getComponent<Image>()->color = kPanelColour;
+    image(scene, loading, "Image (1)", "loading", Place::centre({0, -180}, {300, 300}))
+        .setActive(false);
+    return loading;
 }
 
 Text* labelOf(GameObject& object) {

@@ -19,12 +19,14 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/Animator.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Ui.h"
 
 namespace castelli {
 
+struct Castle;
 class GameObject;
 class Scene;
 
@@ -139,6 +141,32 @@ Twins twinImages(Scene& scene, GameObject& parent, std::string italianPicture,
 /// Shows `parent`'s child `base` + "IT" when the stored language is "IT", else `base` + "EN",
 /// and hides the other one.
 void showTwin(GameObject& parent, std::string_view base = "Text");
+
+// ---- pieces every scene shares ----
+/// The movement stick "MobileJoystick" under `canvas`, bottom left, with its knob "Knob".
+GameObject& movementStick(Scene& scene, GameObject& canvas);
+/// The animator of "Canvas" with the panel states: "Option" / "Close_option" slide the options
+/// panel "Option" in and out; "Conferma" / "No" show and hide the confirmation panel "Conferma";
+/// "Salvato" shows the popup "Salvato" for 1.5 seconds. Panels that a scene lacks are skipped.
+Animator& panelAnimations(GameObject& canvas);
+/// The options panel "Option" under `canvas` (hidden; the animator shows it) with its heading.
+/// Its buttons go in rows: see optionsRow.
+GameObject& optionsPanel(Scene& scene, GameObject& canvas);
+/// Where row `row` (0 at the top, up to 4) of the options panel puts a button.
+Place optionsRow(int row);
+/// The gear "Gear" in the top-right corner of `canvas`, bound to `Settings.Option` on `canvas`.
+GameObject& gearButton(Scene& scene, GameObject& canvas);
+/// The story introduction "Introduzione" under `canvas` (hidden; `Introduzione` shows it), with
+/// the label "Image"/"Text" and the close button "Button" bound to `Introduzione.Chiusura`.
+GameObject& storyPanel(Scene& scene, GameObject& canvas);
+/// A castle's introduction page (intro panel + `code`, hidden) under `panel`: picture, name and
+/// a line about the level (`rooms`: level 2, else the dungeon), in the language of `code`.
+GameObject& castleIntroPage(Scene& scene, GameObject& panel, const Castle& castle,
+                            std::string_view code, bool rooms);
+/// The loading overlay "Loading": its own canvas over everything, a `PermanentLoading`, the
+/// generic pictures "Panel"/"ImageIT" and "ImageEN", each castle's picture "Panel"/(prefix +
+/// code), and "ImageIT"/"ImageEN"/"Image (1)" for the end of the dungeon. All start hidden.
+GameObject& loadingOverlay(Scene& scene);
 
 // ---- small helpers on built objects ----
 /// The label on `object`, or on its child "Text"; nullptr if neither has one.

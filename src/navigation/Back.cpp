@@ -1,0 +1,35 @@
+#include "navigation/Back.h"
+
+#include "maze/MazeSpawner.h"
+#include "navigation/Progress.h"
+#include "navigation/SceneFlow.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "quiz/ParserXML.h"
+
+namespace castelli {
+
+void Back::Backhome() {
+    Engine& e = engine();
+    const std::string scene = e.activeSceneName();
+    logDebug("Back", scene);
+    if (scene == kApprofondimentiScene || scene == kHomeScene) {
+        e.loadScene(kAnimatePanelScene);
+        return;
+    }
+    e.loadScene(kHomeScene);
+    if (scene == kLabirintoScene) {
+        e.destroy(e.find("Risposta_object"));
+        return;
+    }
+    progress::setLoad(1);
+    MazeSpawner::bolean = false;
+    MazeSpawner::SetTime(0.0f);
+    e.destroy(e.find("Risposta_object"));
+    ParserXML::appoggio.reset();
+    e.destroy(e.find("Loading"));
+}
+
+CASTELLI_REGISTER_COMPONENT(Back, [](auto& ops) { ops.add("Backhome", &Back::Backhome); });
+
+}  // namespace castelli

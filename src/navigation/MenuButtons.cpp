@@ -1,0 +1,36 @@
+#include "navigation/MenuButtons.h"
+
+#include "navigation/SceneFlow.h"
+#include "platform/Engine.h"
+
+namespace castelli {
+
+void Gioca::LoadHome() {
+    engine().loadScene(kHomeScene);
+}
+
+void Gioca::update(float /*dt*/) {
+    if (backKeyDown()) quitGame();
+}
+
+void Approfondimenti::Approfondimento() {
+    engine().loadScene(kApprofondimentiScene);
+}
+
+void Esci::Exit() {
+    quitGame();
+}
+
+void ApplicationManager::Quit() {
+    quitGame();
+}
+
+CASTELLI_REGISTER_COMPONENT(Gioca, [](auto& ops) { ops.add("LoadHome", &Gioca::LoadHome); });
+CASTELLI_REGISTER_COMPONENT(Approfondimenti, [](auto& ops) {
+    ops.add("Approfondimento", &Approfondimenti::Approfondimento);
+});
+CASTELLI_REGISTER_COMPONENT(Esci, [](auto& ops) { ops.add("Exit", &Esci::Exit); });
+CASTELLI_REGISTER_COMPONENT(ApplicationManager,
+                            [](auto& ops) { ops.add("Quit", &ApplicationManager::Quit); });
+
+}  // namespace castelli
