@@ -157,7 +157,10 @@ CASTELLI_REGISTER_COMPONENT(ClickRisposta, [](auto& ops) {
     ops.add("risposta", &ClickRisposta::risposta)
         .add("DoSomething", &ClickRisposta::DoSomething)
         .add("Loose", &ClickRisposta::Loose)
-        .add("Restart", &ClickRisposta::Restart);
+        .add("Restart", &ClickRisposta::Restart)
+        .add("SetVite", [](ClickRisposta&, const OpArg& arg) {
+            if (const std::optional<int> hearts = opArgToInt(arg)) ClickRisposta::SetVite(*hearts);
+        });
 });
 
 CASTELLI_REGISTER_STATE("ClickRisposta.vite", [] { return nlohmann::json(ClickRisposta::vite); });

@@ -255,6 +255,10 @@ void ParserXML::win() {
     }
 }
 
+std::string ParserXML::GetAppoggio() {
+    return appoggio ? *appoggio : std::string();
+}
+
 void ParserXML::SetAppoggio(const std::string& appoggioload) {
     appoggio = appoggioload;
     for (char c : appoggioload) {

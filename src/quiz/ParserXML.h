@@ -56,7 +56,7 @@ class ParserXML {
     /// Sets the hearts count of the level.
     static void SetVite(int vite) { vite_int = vite; }
     /// The letters line as text; "" when there is none.
-    static std::string GetAppoggio() { return appoggio.value_or(std::string()); }
+    static std::string GetAppoggio();
     /// Restores the letters line from `appoggioload`, counting its letters into cont_esatte
     /// (callers set cont_esatte to 0 first), and empties the asked questions.
     static void SetAppoggio(const std::string& appoggioload);

@@ -1,9 +1,250 @@
-#include "scenes/SceneParts.h"
+// The quiz's part of "Labirinto": the question panel with its four answer buttons, the hearts,
+// the right-answers and letters labels, the riddle button and panel, the enigma panel's labels,
+// the time label, the game-over and wrong-answer panels, the sounds, and the sticks beside the
+// movement stick.
+//
+// Screen layout on the reference canvas (1920 x 1080): the left column holds the hearts, the
+// right answers and the riddle button; the question panel, the riddle panel and the enigma panel
+// take the centre; the right column holds the wrong-answer message and the time; the sticks sit
+// in the bottom corners. "Game Over" is shared: this part makes it with "Text" and "Text1", the
+// enigma part adds the board, "Esito" and the check button.
+#include <string>
 
+#include "navigation/MobileJoystick.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/Ui.h"
+#include "quiz/ClickRisposta.h"
+#include "quiz/Domanda.h"
+#include "quiz/ParserXML.h"
+#include "quiz/QuizScene.h"
+#include "scenes/SceneParts.h"
+#include "scenes/UiKit.h"
 
 namespace castelli {
+namespace {
 
-void buildLabirintoQuiz(Scene& /*scene*/, GameObject& /*canvas*/) {}
+using uikit::Place;
+
+constexpr float kMargin = 30.0f;
+constexpr float kColumnWidth = 300.0f;
+
+/// A light panel for the enigma, whose riddle is written in black.
+constexpr Color kParchment{236, 226, 198, 245};
+constexpr Color kInk{30, 24, 18, 255};
+
+GameObject& childOrNew(Scene& scene, GameObject& parent, std::string_view name) {
+    if (GameObject* existing = parent.child(name)) return *existing;
+    return scene.createObject(std::string(name), &parent);
+}
+
+void placeOn(GameObject& object, const Place& place) {
+    RectTransform* rect = object.getComponent<RectTransform>();
+    if (!rect) rect = &object.addComponent<RectTransform>();
+    rect->anchorMin = place.anchorMin;
+    rect->anchorMax = place.anchorMax;
+    rect->pivot = place.pivot;
+    rect->anchoredPosition = place.position;
+    rect->sizeDelta = place.size;
+}
+
+Text& labelOn(GameObject& object, const uikit::LabelStyle& style) {
+    Text* label = object.getComponent<Text>();
+    if (!label) label = &object.addComponent<Text>();
+    label->fontSize = style.fontSize;
+    label->color = style.color;
+    label->alignment = style.alignment;
+    label->bold = style.bold;
+    label->wrap = style.wrap;
+    return *label;
+}
+
+void buildQuestionPanel(Scene& scene, GameObject& canvas, GameObject& losePanel) {
+    // Centred between the two columns: x 360 .. 1560, y 100 .. 980.
+    GameObject& panel = uikit::panel(scene, canvas, "Panel", Place::centre({0, 0}, {1200, 880}),
+                                     "panel", uikit::kPanelStrongColour);
+    uikit::LabelStyle question;
+    question.fontSize = 44;
+    question.bold = true;
+    uikit::label(scene, panel, "Text", "", Place::centre({0, 260}, {1120, 280}), question);
+
+    uikit::LabelStyle answer = uikit::buttonStyle();
+    answer.fontSize = 44;
+    answer.color = kInk;  // the face turns white, green or red under it
+    const float rows[4] = {35, -95, -225, -355};
+    for (std::size_t i = 0; i < 4; ++i) {
+        GameObject& button = uikit::button(scene, panel, std::string(quiz::kAnswerButtons[i]), " ",
+                                           Place::centre({0, rows[i]}, {1120, 110}), answer);
+        uikit::setLabel(button, "");
+        if (Image* face = button.getComponent<Image>()) face->color = Color::white();
+        ClickRisposta& click = button.addComponent<ClickRisposta>();
+        click.panel_lose = losePanel.ref();
+        uikit::bind(button, button, "ClickRisposta", "risposta");
+    }
+}
+
+void buildHearts(Scene& scene, GameObject& canvas) {
+    // Top of the left column: three hearts, each with its lost picture in the same place.
+    GameObject& vite = uikit::element(scene, canvas, "Vite",
+                                      Place::at({0, 1}, {kMargin, -kMargin}, {kColumnWidth, 90}));
+    const char* hearts[3] = {"Button", "Button (1)", "Button (2)"};
+    for (int k = 0; k < 3; ++k) {
+        const Place spot = Place::at({0, 0.5f}, {k * 105.0f, 0}, {90, 90});
+        GameObject& heart = uikit::iconButton(scene, vite, hearts[k], "heart", spot);
+        if (Image* picture = heart.getComponent<Image>()) picture->color = Color::white();
+        GameObject& lost =
+            uikit::image(scene, vite, "Cuoremorto" + std::to_string(k + 1), "heart_lost", spot);
+        lost.setActive(false);
+    }
+}
+
+void buildLeftColumn(Scene& scene, GameObject& canvas) {
+    GameObject& found = uikit::panel(scene, canvas, "Risposte Esatte",
+                                     Place::at({0, 1}, {kMargin, -140}, {kColumnWidth, 90}));
+    uikit::LabelStyle count = uikit::buttonStyle();
+    count.color = uikit::kAccentColour;
+    uikit::label(scene, found, "Text", "", Place::fill(8), count);
+
+    GameObject& riddle = uikit::twinButton(scene, canvas, "Domanda", "Enigma", "Riddle",
+                                           Place::at({0, 1}, {kMargin, -250}, {kColumnWidth, 100}));
+    riddle.addComponent<Domanda>();
+    uikit::bind(riddle, riddle, "Domanda", "Clickk");
+}
+
+void buildRiddlePanel(Scene& scene, GameObject& canvas) {
+    // "Pannello" is the title tab above the riddle panel; both open and close together.
+    GameObject& tab = uikit::panel(scene, canvas, "Pannello", Place::centre({0, 355}, {600, 100}),
+                                   "panel", uikit::kPanelStrongColour);
+    uikit::twinLabels(scene, tab, "L'ENIGMA", "THE RIDDLE", Place::fill(8), uikit::headingStyle());
+
+    GameObject& riddle =
+        uikit::panel(scene, canvas, "DomandaFinale", Place::centre({0, -10}, {1200, 600}), "panel",
+                     uikit::kPanelStrongColour);
+    riddle.addComponent<DomandaFinale>();
+    uikit::LabelStyle text;
+    text.fontSize = 44;
+    uikit::label(scene, riddle, "Domandona", "", Place::centre({0, 90}, {1120, 380}), text);
+    uikit::LabelStyle letters = uikit::headingStyle();
+    letters.fontSize = 64;
+    uikit::label(scene, riddle, "Lettere", "", Place::centre({0, -210}, {1120, 140}), letters);
+}
+
+void buildEnigmaPanel(Scene& scene, GameObject& canvas) {
+    // x 330 .. 1590, y 90 .. 990: room for fourteen slots and tiles (80 apart) at y 100 and -100.
+    GameObject& panel = childOrNew(scene, canvas, "Game Over");
+    placeOn(panel, Place::centre({0, 0}, {1260, 900}));
+    if (!panel.getComponent<Image>()) {
+        Image& face = panel.addComponent<Image>();
+        face.picture = "panel";
+        face.color = kParchment;
+    }
+    uikit::LabelStyle riddle;
+    riddle.fontSize = 40;
+    riddle.color = Color::black();
+    GameObject& text = childOrNew(scene, panel, "Text");
+    placeOn(text, Place::centre({0, 330}, {1180, 200}));
+    labelOn(text, riddle);
+
+    uikit::LabelStyle hint = uikit::headingStyle();
+    hint.fontSize = 48;
+    GameObject& hintLabel = childOrNew(scene, panel, "Text1");
+    placeOn(hintLabel, Place::centre({0, 190}, {1180, 60}));
+    labelOn(hintLabel, hint).setEnabled(false);  // shown by the help button for 2 seconds
+}
+
+void buildRightColumn(Scene& scene, GameObject& canvas, GameObject& losePanel) {
+    placeOn(losePanel, Place::at({1, 0.5f}, {-kMargin, 40}, {kColumnWidth, 420}));
+    uikit::LabelStyle message = uikit::bodyStyle();
+    message.alignment = TextAlign::MiddleCenter;
+    message.color = Color{255, 120, 110, 255};
+    message.bold = true;
+    uikit::twinLabels(scene, losePanel,
+                      "Risposta sbagliata! Hai perso un cuore e la lettera si è spostata altrove.",
+                      "Wrong answer! You lost a heart and the letter has moved elsewhere.",
+                      Place::fill(16), message, uikit::TwinShow::Neither);
+    losePanel.setActive(false);
+
+    GameObject& score = uikit::panel(scene, canvas, "Score",
+                                     Place::at({1, 1}, {-kMargin, -150}, {kColumnWidth, 90}));
+    uikit::label(scene, score, "Text", "", Place::fill(8), uikit::buttonStyle());
+}
+
+void buildGameOver(Scene& scene, GameObject& canvas) {
+    // Over everything: the game is over and restarts from the first scene.
+    GameObject& perso =
+        uikit::panel(scene, canvas, "Perso", Place::fill(), "", Color{40, 6, 8, 235});
+    uikit::LabelStyle heading = uikit::headingStyle();
+    heading.fontSize = 88;
+    uikit::twinLabels(scene, perso, "Hai perso tutti i cuori!\nSi ricomincia dall'inizio...",
+                      "You lost all your hearts!\nStarting again from the beginning...",
+                      Place::centre({0, 0}, {1600, 400}), heading);
+    perso.setActive(false);
+}
+
+/// A stick made like the movement stick, for the other corners of the screen.
+GameObject& buildStick(Scene& scene, GameObject& canvas, std::string name, const Place& place) {
+    GameObject& stick = uikit::image(scene, canvas, std::move(name), "stick_base", place);
+    stick.getComponent<Image>()->raycastTarget = true;
+    uikit::image(scene, stick, "Knob", "stick_knob", Place::centre({0, 0}, {130, 130}));
+    return stick;
+}
+
+void buildSticks(Scene& scene, GameObject& canvas) {
+    Place left = Place::at({0, 0}, {60, 60}, {300, 300});
+    if (GameObject* movement = canvas.child("MobileJoystick")) {
+        if (const RectTransform* rect = movement->getComponent<RectTransform>()) {
+            left.anchorMin = rect->anchorMin;
+            left.anchorMax = rect->anchorMax;
+            left.pivot = rect->pivot;
+            left.position = rect->anchoredPosition;
+            left.size = rect->sizeDelta;
+        }
+    }
+    // The rotation stick mirrors the movement stick in the bottom-right corner.
+    Place right = left;
+    right.anchorMin.x = 1.0f - left.anchorMax.x;
+    right.anchorMax.x = 1.0f - left.anchorMin.x;
+    right.pivot.x = 1.0f - left.pivot.x;
+    right.position.x = -left.position.x;
+    buildStick(scene, canvas, "MobileJoystick_rotation", right);
+
+    // Two spare sticks of the touch layout, parked: this layout steers with the two above.
+    for (const char* name : {"MobileJoystick (1)", "MobileJoystick (2)"}) {
+        GameObject& spare = buildStick(scene, canvas, name, left);
+        MobileJoystick& stick = spare.addComponent<MobileJoystick>();
+        stick.horizontalAxisName = std::string(name) + " Horizontal";
+        stick.verticalAxisName = std::string(name) + " Vertical";
+        stick.followRawAxes = false;
+        spare.setActive(false);
+    }
+}
+
+void buildAudio(Scene& scene) {
+    GameObject& audio = scene.createObject("Audio");
+    for (const char* clip : {"right", "wrong", "check", "gameover"}) {
+        AudioSource& source = audio.addComponent<AudioSource>();
+        source.clip = AudioClip{clip};
+    }
+}
+
+}  // namespace
+
+void buildLabirintoQuiz(Scene& scene, GameObject& canvas) {
+    canvas.addComponent<appoggio>();
+    // Made first so the answer buttons can hold it; laid out with the right column.
+    GameObject& losePanel = uikit::panel(scene, canvas, "Risposta Sbagliata", Place::fill(),
+                                         "panel", uikit::kPanelStrongColour);
+
+    buildSticks(scene, canvas);
+    buildHearts(scene, canvas);
+    buildLeftColumn(scene, canvas);
+    buildRightColumn(scene, canvas, losePanel);
+    buildRiddlePanel(scene, canvas);
+    buildEnigmaPanel(scene, canvas);
+    buildQuestionPanel(scene, canvas, losePanel);
+    buildGameOver(scene, canvas);
+    buildAudio(scene);
+}
 
 }  // namespace castelli

@@ -1,0 +1,108 @@
+#include "scenes/ProvaQuizScene.h"
+
+#include "maze/MazeSpawner.h"
+#include "maze/Risposta.h"
+#include "navigation/MobileJoystick.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+#include "quiz/ClickRisposta.h"
+#include "quiz/Domanda.h"
+#include "quiz/ParserXML.h"
+#include "quiz/QuizScene.h"
+#include "scenes/SceneParts.h"
+#include "scenes/UiKit.h"
+
+namespace castelli {
+namespace {
+
+using uikit::Place;
+
+/// Does for the scripts what the pick-up trigger does when the player walks into a pad, and
+/// what the enigma controller does when the dungeon has loaded.
+class ProvaQuiz : public ComponentOf<ProvaQuiz> {
+  public:
+    void onSceneLoaded(std::string_view) override {
+        quiz::setActive(engine().find("Canvas/Panel"), false);
+        quiz::setActive(engine().find("Canvas/Enigma"), false);
+        quiz::setActive(engine().find("Canvas/Game Over"), false);
+        quiz::setActive(engine().find("Canvas/Score"), false);
+        const MazeSpawner* maze = engine().find("MazeSpawner")->getComponent<MazeSpawner>();
+        uikit::setLabel(
+            *engine().find("Canvas/Risposte Esatte"),
+            std::to_string(ParserXML::cont_esatte) + "/" + std::to_string(maze->Risposta.size()));
+    }
+
+    void Tocca(std::string path) {
+        GameObject* pad = engine().find(path);
+        if (!pad) {
+            logWarning("PROVA", "no pad at '" + path + "'");
+            return;
+        }
+        if (MobileJoystick* stick = quiz::movementStick()) stick->Suspend();
+        if (quiz::inDungeon()) {
+            quiz::setActive(engine().find("Canvas/Panel"), true);
+            engine().find("Canvas")->getComponent<appoggio>()->GetDomanda(*pad);
+        } else {
+            quiz::setActive(engine().find("Canvas/Enigma"), true);
+        }
+    }
+};
+CASTELLI_REGISTER_COMPONENT(ProvaQuiz, [](auto& ops) { ops.add("Tocca", &ProvaQuiz::Tocca); });
+
+void buildRoomsPanel(Scene& scene, GameObject& canvas) {
+    GameObject& enigma = uikit::panel(scene, canvas, "Enigma", Place::centre({0, 0}, {1200, 880}));
+    uikit::label(scene, enigma, "Text", "Domanda finale?", Place::centre({0, 260}, {1120, 280}));
+    const float rows[4] = {35, -95, -225, -355};
+    for (std::size_t i = 0; i < 4; ++i) {
+        GameObject& button = uikit::button(scene, enigma, std::string(quiz::kAnswerButtons[i]),
+                                           "Risposta " + std::to_string(i + 1),
+                                           Place::centre({0, rows[i]}, {1120, 110}));
+        button.addComponent<ClickRisposta>();
+        uikit::bind(button, button, "ClickRisposta", "risposta");
+    }
+}
+
+}  // namespace
+
+void buildProvaQuiz(Scene& scene, const ProvaQuizSetup& setup) {
+    GameObject& canvas = uikit::canvas(scene, "Canvas");
+    GameObject& stick = uikit::image(scene, canvas, "MobileJoystick", "stick_base",
+                                     Place::at({0, 0}, {60, 60}, {300, 300}));
+    stick.getComponent<Image>()->raycastTarget = true;
+    uikit::image(scene, stick, "Knob", "stick_knob", Place::centre({0, 0}, {130, 130}));
+    stick.addComponent<MobileJoystick>();
+    buildRoomsPanel(scene, canvas);
+    buildLabirintoQuiz(scene, canvas);
+
+    std::string upper = setup.soluzione;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    scene.createObject("MazeSpawner").addComponent<MazeSpawner>().Risposta = upper;
+
+    if (!engine().find("Risposta_object")) {
+        Risposta& enigma = scene.createObject("Risposta_object").addComponent<Risposta>();
+        enigma.risposta_ans = setup.soluzione;
+        enigma.domandafinale = setup.indovinello;
+    }
+
+    GameObject& loading = scene.createObject("Loading");
+    for (const char* name : {"ImageIT", "ImageEN", "Image (1)"})
+        scene.createObject(name, &loading).setActive(false);
+
+    GameObject& pads = scene.createObject("Pads");
+    for (std::size_t i = 0; i < setup.pads.size(); ++i) {
+        GameObject& pad = scene.createObject(std::string(1, setup.pads[i]) + "(Clone)", &pads);
+        pad.setTag("Lettera");
+        pad.transform().setLocalPosition({5.0f * static_cast<float>(i), 1.0f, 10.0f});
+        pad.addComponent<BoxCollider>().isTrigger = true;
+    }
+    for (int i = 0; i < 2; ++i) scene.createObject("Segno").setTag("Mark");
+
+    scene.createObject("ProvaQuiz").addComponent<ProvaQuiz>();
+}
+
+CASTELLI_REGISTER_SCENE("Prova Quiz", 1001, [](Scene& scene) { buildProvaQuiz(scene); });
+
+}  // namespace castelli
