@@ -84,7 +84,8 @@ LabelStyle headingStyle();
 // ---- the language ----
 /// The stored language code, unchanged ("IT", "EN", or whatever the store holds).
 std::string languageCode();
-/// Whether the stored language is Italian (exactly "IT"); anything else is English.
+/// Whether a screen being built is Italian: the stored language is "IT", or none is stored yet
+/// (the first run, which the language component turns into "IT"); anything else is English.
 bool italian();
 
 // ---- elements ----
