@@ -154,3 +154,26 @@ TEST_F(EngineTest, LetterboxMapsTheScreenOntoTheReferenceCanvas) {
 
 }  // namespace
 }  // namespace castelli
+
+namespace castelli {
+namespace {
+
+class Tappable : public ComponentOf<Tappable> {
+  public:
+    int taps = 0;
+    void onTapped() override { ++taps; }
+};
+
+TEST_F(UiHits, TapsReachObjectsThroughThePickerUnlessTheUiTakesThem) {
+    GameObject& pad = scene().createObject("A(Clone)");
+    auto& tappable = pad.addComponent<Tappable>();
+    e().setTapPicker([&](Engine&, glm::vec2) { return &pad; });
+    e().input().queueTap({100, 100});     // nothing of the UI there
+    e().input().queueTap({870, 540}, 1);  // a second finger on a button
+    frames(2);
+    EXPECT_EQ(tappable.taps, 1);
+    EXPECT_EQ(clicks->got, (std::vector<std::string>{"Risposta 1"}));
+}
+
+}  // namespace
+}  // namespace castelli
