@@ -1,8 +1,10 @@
 // The two commands that need a window: playing the game and rendering a script's last frame.
 //
 // The frontend (SDL2 and OpenGL) defines these; a build without it gets stand-ins that say so.
-// Both are called after main has set the data directory, the assets folder, the seeds and the
-// engine, so they only open the window and drive frames.
+// Both are called after main has set the data directory, the assets folder, the seeds and made
+// the engine (`engine()`), so they only open the window and drive frames. A screenshot runs its
+// script with `runScriptFile(options.script, engine(), {.afterFrame = draw})` (ScriptRunner.h)
+// and keeps the exit code the runner gives.
 #pragma once
 
 #include <filesystem>

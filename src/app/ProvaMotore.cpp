@@ -3,6 +3,7 @@
 //   Motore                       ProvaMotore: a counter, a message, a delayed call, a file
 //   Giocatore                    stands in for the player's body (`touch` moves it)
 //   Leggio (tag Bersaglio)       a spot to touch
+//   Insegna                      a 3D text
 //   Colonna x3                   three objects of one name (`expect count`)
 //   Canvas
 //     Panel
@@ -21,6 +22,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
+#include "platform/Rendering.h"
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
 #include "platform/script/ScriptHooks.h"
@@ -154,6 +156,7 @@ void buildProvaMotore(Scene& scene) {
     GameObject& lectern = scene.createObject("Leggio");
     lectern.setTag("Bersaglio");
     lectern.transform().setPosition({5.0f, 0.0f, 2.0f});
+    scene.createObject("Insegna").addComponent<TextMesh>().text = std::string(kSceneName);
     for (int i = 0; i < 3; ++i) {
         scene.createObject("Colonna").transform().setPosition({2.0f * i, 0.0f, 5.0f});
     }

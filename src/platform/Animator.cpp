@@ -164,6 +164,7 @@ void StateMachineDispatcher::collect() {
         for (const StateBinding& b : cls->stateBindings) bound_.push_back({c.get(), &b});
     }
     collected_ = true;
+    collectedCount_ = gameObject().components().size();
 }
 
 void StateMachineDispatcher::callAll(std::string_view state, StateMoment moment) {
@@ -176,7 +177,8 @@ void StateMachineDispatcher::callAll(std::string_view state, StateMoment moment)
 }
 
 void StateMachineDispatcher::dispatch() {
-    if (!collected_) collect();
+    // Components added after the last collection are picked up too.
+    if (!collected_ || collectedCount_ != gameObject().components().size()) collect();
     const Animator* animator = getComponent<Animator>();
     if (!animator) return;
     const std::string current = animator->currentStateFullName();

@@ -130,6 +130,7 @@ class StateMachineDispatcher : public ComponentOf<StateMachineDispatcher> {
     std::vector<Bound> bound_;
     std::string previous_;
     bool collected_ = false;
+    std::size_t collectedCount_ = 0;
 };
 
 /// A clip of tracks played by name by the Animation component.

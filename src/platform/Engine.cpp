@@ -472,13 +472,13 @@ void Engine::performLoad(const SceneEntry& entryIn) {
     const SceneEntry entry = entryIn;  // the builder may touch the registry
     logDebug("SCENE", "loading '" + entry.name + "'");
     // 1. The old scene goes: its objects and templates are destroyed, its physics with it.
-    std::vector<ObjectRef> old;
-    for (GameObject* o : active_->roots_) old.push_back(o);
-    for (GameObject* o : active_->templates_) old.push_back(o);
-    for (ObjectRef ref : old) {
-        if (GameObject* o = ref.get()) destroyNow(*o);
+    // An onDestroy may make new objects in the old scene: keep going until it is empty.
+    while (!active_->roots_.empty() || !active_->templates_.empty()) {
+        GameObject* o =
+            !active_->roots_.empty() ? active_->roots_.front() : active_->templates_.front();
+        destroyNow(*o);
+        flushDestroys();
     }
-    flushDestroys();
     ui_->reset();
     // 2. The builder makes the new scene; creation moments wait until it is done.
     active_.reset(new Scene(*this, entry.name, scenes_.buildIndexOf(entry.name)));
@@ -640,6 +640,11 @@ Camera* Engine::mainCamera() const {
 // Delayed calls and routines
 
 void Engine::scheduleCall(Component& owner, std::string_view operation, float seconds, OpArg arg) {
+    if (owner.owner_->isTemplate_) {
+        logWarning("ENGINE",
+                   "invoke on a template's component is ignored ('" + owner.owner_->name_ + "')");
+        return;
+    }
     const ComponentClass* cls = owner.componentClass();
     if (!cls || !cls->findOperation(operation)) {
         logWarning("ENGINE", "invoke: " + std::string(owner.className()) + " has no operation '" +
@@ -676,6 +681,11 @@ bool Engine::hasCalls(const Component& owner, std::string_view operation) const 
 
 RoutineHandle Engine::startRoutine(Component& owner, Routine routine) {
     if (!routine.valid()) return {};
+    if (owner.owner_->isTemplate_) {
+        logWarning("ENGINE", "a routine on a template's component is ignored ('" +
+                                 owner.owner_->name_ + "')");
+        return {};
+    }
     RunningRoutine r;
     r.id = nextRoutineId_++;
     r.owner = &owner;

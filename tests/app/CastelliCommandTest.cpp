@@ -59,7 +59,7 @@ TEST(CastelliCommand, ExitCodesAndMessages) {
         // a failed expectation is reported and the run goes on; a script error ends it
         {"run " + stops, 2,
          stops + ":2: expected text \"5\" at \"Canvas/Panel/Conteggio\", found text \"0\""},
-        {"run " + stops, 2, stops + ":3: press: \"Canvas/Panel/Bloccato\""},
+        {"run " + stops, 2, stops + ":3: press: \"Canvas/Panel/Bloccato\": it is not interactable"},
         {"run " + goesOn, 1, goesOn + ":2: expected scene \"Home\", found scene \"Prova Motore\""},
         {"run " + goesOn, 1, goesOn + ":4: expected pref \"Lingua\" \"EN\", found \"\""},
         {"run " + goesOn, 1, goesOn + ":6: expected \"Canvas/Panel\" missing, found it active"},

@@ -118,9 +118,9 @@ TEST_F(ScriptRunnerTest, PressChecksWhatAFingerWouldMeet) {
     };
     const Case cases[] = {
         {"Canvas/Niente", "t.cst:2: press: no object at \"Canvas/Niente\""},
-        {"Canvas/Nascosto/Dentro", "t.cst:2: press: \"Canvas/Nascosto/Dentro\" "},
-        {"Canvas/Spento", "t.cst:2: press: \"Canvas/Spento\" "},
-        {"Oggetto", "t.cst:2: press: \"Oggetto\" "},
+        {"Canvas/Nascosto/Dentro", "t.cst:2: press: \"Canvas/Nascosto/Dentro\": it is not active"},
+        {"Canvas/Spento", "t.cst:2: press: \"Canvas/Spento\": it is not interactable"},
+        {"Oggetto", "t.cst:2: press: \"Oggetto\": it has no button"},
         {"Canvas/Lontano", "t.cst:2: press: \"Canvas/Lontano\" lies off the screen"},
         {"Canvas/Sotto",
          "t.cst:2: press: \"Canvas/Sotto\" is covered at (960, 340) by \"Canvas/Sopra\""},

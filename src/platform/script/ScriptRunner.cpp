@@ -11,6 +11,7 @@
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
+#include "platform/Rendering.h"
 #include "platform/Resources.h"
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
@@ -116,9 +117,14 @@ bool stateMatches(const json& value, const std::string& text) {
     return !expected.is_discarded() && jsonNear(value, expected);
 }
 
-Text* labelOf(const GameObject& object) {
-    if (Text* text = object.getComponent<Text>()) return text;
-    if (GameObject* child = object.child("Text")) return child->getComponent<Text>();
+// The text of the label at an object: a UI label or a 3D text, on it or on its child "Text".
+const std::string* labelTextOf(const GameObject& object) {
+    const GameObject* const candidates[] = {&object, object.child("Text")};
+    for (const GameObject* o : candidates) {
+        if (!o) continue;
+        if (const Text* text = o->getComponent<Text>()) return &text->text;
+        if (const TextMesh* mesh = o->getComponent<TextMesh>()) return &mesh->text;
+    }
     return nullptr;
 }
 
@@ -260,11 +266,11 @@ bool ScriptRunner::execute(const ScriptCommand& command) {
         }
         case K::ExpectText: {
             const GameObject* object = engine_.find(text(0));
-            const Text* label = object ? labelOf(*object) : nullptr;
+            const std::string* label = object ? labelTextOf(*object) : nullptr;
             const std::string found = !object  ? "no object"
                                       : !label ? "no label"
-                                               : "text " + scriptQuoted(label->text);
-            expect(command, label && label->text == text(1),
+                                               : "text " + scriptQuoted(*label);
+            expect(command, label && *label == text(1),
                    "text " + scriptQuoted(text(1)) + " at " + scriptQuoted(text(0)), found);
             return true;
         }
@@ -342,7 +348,7 @@ bool ScriptRunner::runPress(const ScriptCommand& command) {
     GameObject* object = engine_.find(path);
     if (!object) return error(command, "press: no object at " + scriptQuoted(path));
     if (std::string why = whyNotPressable(*object); !why.empty()) {
-        return error(command, "press: " + scriptQuoted(path) + " " + why);
+        return error(command, "press: " + scriptQuoted(path) + ": " + why);
     }
     // A finger aims at the centre; it must land on the screen and reach this button.
     const glm::vec2 centre = uiRect(*object).center();
