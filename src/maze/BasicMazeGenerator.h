@@ -1,0 +1,69 @@
+// The maze grid shared by every generator.
+//
+// A generator is made for one maze: construct it with the size, call GenerateMaze once, then
+// read the grid with GetMazeCell. Every random choice is an integer draw from
+// Random::shared(), so seeding that generator first reproduces the same maze.
+#pragma once
+
+#include "maze/MazeCell.h"
+
+#include <cassert>
+#include <functional>
+#include <vector>
+
+namespace castelli {
+
+class BasicMazeGenerator {
+  public:
+    /// Source of the integer draws, giving a value in [minInclusive, maxExclusive).
+    using DrawSource = std::function<int(int minInclusive, int maxExclusive)>;
+
+    /// A grid of |rows| x |columns| fresh cells, a size of 0 counting as 1. Throws
+    /// std::length_error when the grid would hold more than INT_MAX cells (INT_MIN included).
+    BasicMazeGenerator(int rows, int columns);
+    virtual ~BasicMazeGenerator() = default;
+    BasicMazeGenerator(const BasicMazeGenerator&) = delete;
+    BasicMazeGenerator& operator=(const BasicMazeGenerator&) = delete;
+
+    /// Fills the flags of the grid; called once, on a fresh generator.
+    virtual void GenerateMaze() = 0;
+
+    /// Number of rows of the grid (at least 1).
+    int RowCount() const { return mMazeRows; }
+    /// Number of columns of the grid (at least 1).
+    int ColumnCount() const { return mMazeColumns; }
+
+    /// The cell at (row, column); out of the grid it logs "row column" and throws
+    /// std::out_of_range.
+    MazeCell& GetMazeCell(int row, int column);
+    const MazeCell& GetMazeCell(int row, int column) const;
+    /// Replaces the cell at (row, column); out of the grid it throws std::out_of_range.
+    void SetMazeCell(int row, int column, const MazeCell& cell);
+
+    /// Replaces Random::shared() as the source of every draw; an empty source restores it.
+    /// Tests script or record the draws with it.
+    void setDrawSource(DrawSource source) { drawSource_ = std::move(source); }
+
+  protected:
+    /// Whether (row, column) lies inside the grid.
+    bool contains(int row, int column) const {
+        return row >= 0 && row < mMazeRows && column >= 0 && column < mMazeColumns;
+    }
+    /// Unchecked access for the generators, which only ask for cells inside the grid.
+    MazeCell& cellAt(int row, int column) {
+        assert(contains(row, column));
+        return mMaze[static_cast<std::size_t>(row) * static_cast<std::size_t>(mMazeColumns) +
+                     static_cast<std::size_t>(column)];
+    }
+    /// One draw from [minInclusive, maxExclusive).
+    int draw(int minInclusive, int maxExclusive);
+
+    int mMazeRows;
+    int mMazeColumns;
+    std::vector<MazeCell> mMaze;  ///< row-major: [row * mMazeColumns + column]
+
+  private:
+    DrawSource drawSource_;
+};
+
+}  // namespace castelli
