@@ -146,6 +146,19 @@ void buildApprofondimenti(Scene& scene) {
     }
     for (std::size_t i = 0; i < kCastles.size(); ++i)
         buildPageSet(scene, panel, canvas, kCastles[i], kPages[i]);
+
+    uikit::gearButton(scene, canvas);
+    GameObject& option = uikit::optionsPanel(scene, canvas);
+    uikit::twinLabels(scene, option,
+                      "Tocca il nome di un castello per leggere le sue pagine; i tasti < e > "
+                      "le sfogliano, Chiudi torna alla scelta dei castelli.",
+                      "Touch a castle's name to read its pages; the < and > buttons turn them, "
+                      "Close takes you back to the castles.",
+                      Place::at({0.5f, 1}, {0, -150}, {900, 500}), uikit::bodyStyle());
+    GameObject& close =
+        uikit::twinButton(scene, option, "Button", "Chiudi", "Close", uikit::optionsRow(4));
+    uikit::bind(close, canvas, "Settings", "close_panel_option");
+    uikit::panelAnimations(canvas);
 }
 
 }  // namespace

@@ -221,42 +221,50 @@ GameObject& movementStick(Scene& scene, GameObject& canvas) {
 Animator& panelAnimations(GameObject& canvas) {
     Animator* found = canvas.getComponent<Animator>();
     Animator& anim = found ? *found : canvas.addComponent<Animator>();
-    const bool option = canvas.child("Option") != nullptr;
-    const bool conferma = canvas.child("Conferma") != nullptr;
-    const bool salvato = canvas.child("Salvato") != nullptr;
     const glm::vec4 shown{1, 0, 0, 0};
     const glm::vec4 hidden{0, 0, 0, 0};
     const glm::vec4 below{0, -kReferenceCanvasSize.y, 0, 0};
     const glm::vec4 home{0, 0, 0, 0};
+    const glm::vec4 small{0.85f, 0.85f, 1, 0};
+    const glm::vec4 full{1, 1, 1, 0};
 
-    anim.addState("Idle");
+    // States are made whole before they join the animator (its list may move them).
+    auto state = [](std::string name, float duration, std::string next) {
+        AnimatorState s;
+        s.name = std::move(name);
+        s.duration = duration;
+        s.next = std::move(next);
+        return s;
+    };
+    // Tracks of a panel the scene does not have are left out.
+    auto track = [&canvas](AnimatorState& s, const char* target, TrackProperty property,
+                           glm::vec4 from, glm::vec4 to) {
+        if (canvas.child(target)) s.tracks.push_back({target, property, from, to});
+    };
+
+    AnimatorState open = state("OptionOpen", 0.25f, "OptionShown");
+    track(open, "Option", TrackProperty::Active, shown, shown);
+    track(open, "Option", TrackProperty::AnchoredPosition, below, home);
+    AnimatorState close = state("OptionClose", 0.2f, "Idle");
+    track(close, "Option", TrackProperty::AnchoredPosition, home, below);
+    track(close, "Option", TrackProperty::Active, shown, hidden);
+    AnimatorState ask = state("ConfermaOpen", 0.2f, "ConfermaShown");
+    track(ask, "Conferma", TrackProperty::Active, shown, shown);
+    track(ask, "Conferma", TrackProperty::LocalScale, small, full);
+    AnimatorState dismiss = state("ConfermaClose", 0.15f, "OptionShown");
+    track(dismiss, "Conferma", TrackProperty::Active, shown, hidden);
+    AnimatorState saved = state("SalvatoShow", 1.5f, "SalvatoHide");
+    track(saved, "Salvato", TrackProperty::Active, shown, shown);
+    track(saved, "Salvato", TrackProperty::LocalScale, small, full);
+    AnimatorState savedEnd = state("SalvatoHide", 0.2f, "OptionShown");
+    track(savedEnd, "Salvato", TrackProperty::Active, shown, hidden);
+
+    anim.states.push_back(state("Idle", 0.0f, ""));
+    for (AnimatorState* s : {&open, &close, &ask, &dismiss, &saved, &savedEnd})
+        anim.states.push_back(std::move(*s));
+    anim.states.push_back(state("OptionShown", 0.0f, ""));
+    anim.states.push_back(state("ConfermaShown", 0.0f, ""));
     anim.defaultState = "Idle";
-    AnimatorState& open = anim.addState("OptionOpen", 0.25f, "OptionShown");
-    anim.addState("OptionShown");
-    AnimatorState& close = anim.addState("OptionClose", 0.2f, "Idle");
-    if (option) {
-        open.tracks.push_back({"Option", TrackProperty::Active, shown, shown});
-        open.tracks.push_back({"Option", TrackProperty::AnchoredPosition, below, home});
-        close.tracks.push_back({"Option", TrackProperty::AnchoredPosition, home, below});
-        close.tracks.push_back({"Option", TrackProperty::Active, shown, hidden});
-    }
-    AnimatorState& ask = anim.addState("ConfermaOpen", 0.2f, "ConfermaShown");
-    anim.addState("ConfermaShown");
-    AnimatorState& dismiss = anim.addState("ConfermaClose", 0.15f, "OptionShown");
-    if (conferma) {
-        ask.tracks.push_back({"Conferma", TrackProperty::Active, shown, shown});
-        ask.tracks.push_back(
-            {"Conferma", TrackProperty::LocalScale, {0.85f, 0.85f, 1, 0}, {1, 1, 1, 0}});
-        dismiss.tracks.push_back({"Conferma", TrackProperty::Active, shown, hidden});
-    }
-    AnimatorState& saved = anim.addState("SalvatoShow", 1.5f, "SalvatoHide");
-    AnimatorState& savedEnd = anim.addState("SalvatoHide", 0.2f, "OptionShown");
-    if (salvato) {
-        saved.tracks.push_back({"Salvato", TrackProperty::Active, shown, shown});
-        saved.tracks.push_back(
-            {"Salvato", TrackProperty::LocalScale, {0.9f, 0.9f, 1, 0}, {1, 1, 1, 0}});
-        savedEnd.tracks.push_back({"Salvato", TrackProperty::Active, shown, hidden});
-    }
     anim.addTransition("", "Option", "OptionOpen");
     anim.addTransition("", "Close_option", "OptionClose");
     anim.addTransition("", "Conferma", "ConfermaOpen");
