@@ -90,11 +90,17 @@ class CharacterBody {
     /// Colliders touched by the last move, each once, in the order touched.
     std::span<const CharacterHit> hits() const;
 
+    /// Radius of the capsule, units.
     float radius() const;
+    /// End-to-end height of the capsule, units (at least twice the radius).
     float height() const;
+    /// Offset of the capsule's centre from the owner's position, units.
     glm::vec3 center() const;
+    /// Gap kept between the capsule and what it rests against, units.
     float skinWidth() const;
+    /// Highest ledge a grounded move climbs, units.
     float stepOffset() const;
+    /// Steepest slope a move walks up, degrees.
     float slopeLimitDegrees() const;
     /// The capsule's id in the world (trigger events name it).
     PhysicsId id() const;

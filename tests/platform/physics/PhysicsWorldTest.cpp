@@ -246,9 +246,13 @@ TEST(PhysicsWorld, TriggerEventsForBodiesAndMovedVolumes) {
     EXPECT_THAT(eventTypes(world),
                 ElementsAre(ContactEventType::TriggerExit, ContactEventType::TriggerExit));
 
-    // A destroyed body leaves no exit behind.
+    // The bodies are asleep by now; a volume moved back onto them still sees them.
     world.setTransform(volume, {{0, 0.5f, 0}});
     world.step();
+    EXPECT_THAT(eventTypes(world),
+                ElementsAre(ContactEventType::TriggerEnter, ContactEventType::TriggerEnter));
+
+    // A destroyed body leaves no exit behind.
     world.destroy(resting);
     world.destroy(resting2);
     world.step();
