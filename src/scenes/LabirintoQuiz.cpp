@@ -61,21 +61,21 @@ Text& labelOn(GameObject& object, const uikit::LabelStyle& style) {
 }
 
 void buildQuestionPanel(Scene& scene, GameObject& canvas, GameObject& losePanel) {
-    // Centred between the two columns: x 360 .. 1560, y 100 .. 980.
-    GameObject& panel = uikit::panel(scene, canvas, "Panel", Place::centre({0, 0}, {1200, 880}),
+    // Centred between the columns and clear of the sticks: x 420 .. 1500, y 110 .. 970.
+    GameObject& panel = uikit::panel(scene, canvas, "Panel", Place::centre({0, 0}, {1080, 860}),
                                      "panel", uikit::kPanelStrongColour);
     uikit::LabelStyle question;
     question.fontSize = 44;
     question.bold = true;
-    uikit::label(scene, panel, "Text", "", Place::centre({0, 260}, {1120, 280}), question);
+    uikit::label(scene, panel, "Text", "", Place::centre({0, 270}, {1000, 260}), question);
 
     uikit::LabelStyle answer = uikit::buttonStyle();
     answer.fontSize = 44;
     answer.color = kInk;  // the face turns white, green or red under it
-    const float rows[4] = {35, -95, -225, -355};
+    const float rows[4] = {55, -75, -205, -335};
     for (std::size_t i = 0; i < 4; ++i) {
         GameObject& button = uikit::button(scene, panel, std::string(quiz::kAnswerButtons[i]), " ",
-                                           Place::centre({0, rows[i]}, {1120, 110}), answer);
+                                           Place::centre({0, rows[i]}, {1000, 110}), answer);
         uikit::setLabel(button, "");
         if (Image* face = button.getComponent<Image>()) face->color = Color::white();
         ClickRisposta& click = button.addComponent<ClickRisposta>();
@@ -119,21 +119,23 @@ void buildRiddlePanel(Scene& scene, GameObject& canvas) {
     uikit::twinLabels(scene, tab, "L'ENIGMA", "THE RIDDLE", Place::fill(8), uikit::headingStyle());
 
     GameObject& riddle =
-        uikit::panel(scene, canvas, "DomandaFinale", Place::centre({0, -10}, {1200, 600}), "panel",
+        uikit::panel(scene, canvas, "DomandaFinale", Place::centre({0, -10}, {1080, 600}), "panel",
                      uikit::kPanelStrongColour);
     riddle.addComponent<DomandaFinale>();
     uikit::LabelStyle text;
     text.fontSize = 44;
-    uikit::label(scene, riddle, "Domandona", "", Place::centre({0, 90}, {1120, 380}), text);
+    uikit::label(scene, riddle, "Domandona", "", Place::centre({0, 90}, {1000, 380}), text);
     uikit::LabelStyle letters = uikit::headingStyle();
     letters.fontSize = 64;
-    uikit::label(scene, riddle, "Lettere", "", Place::centre({0, -210}, {1120, 140}), letters);
+    uikit::label(scene, riddle, "Lettere", "", Place::centre({0, -210}, {1000, 140}), letters);
 }
 
 void buildEnigmaPanel(Scene& scene, GameObject& canvas) {
-    // x 330 .. 1590, y 90 .. 990: room for fourteen slots and tiles (80 apart) at y 100 and -100.
+    // x 420 .. 1500, y 110 .. 970: room for thirteen slots and tiles (80 apart) at y 100 and
+    // -100, the riddle above them (clear of the help button in the top-right corner), the hint
+    // between the riddle and the slots, and the check below the tiles.
     GameObject& panel = childOrNew(scene, canvas, "Game Over");
-    placeOn(panel, Place::centre({0, 0}, {1260, 900}));
+    placeOn(panel, Place::centre({0, 0}, {1080, 860}));
     if (!panel.getComponent<Image>()) {
         Image& face = panel.addComponent<Image>();
         face.picture = "panel";
@@ -143,18 +145,18 @@ void buildEnigmaPanel(Scene& scene, GameObject& canvas) {
     riddle.fontSize = 40;
     riddle.color = Color::black();
     GameObject& text = childOrNew(scene, panel, "Text");
-    placeOn(text, Place::centre({0, 330}, {1180, 200}));
+    placeOn(text, Place::centre({0, 300}, {800, 180}));
     labelOn(text, riddle);
 
     uikit::LabelStyle hint = uikit::headingStyle();
     hint.fontSize = 48;
     GameObject& hintLabel = childOrNew(scene, panel, "Text1");
-    placeOn(hintLabel, Place::centre({0, 190}, {1180, 60}));
+    placeOn(hintLabel, Place::centre({0, 180}, {1000, 60}));
     labelOn(hintLabel, hint).setEnabled(false);  // shown by the help button for 2 seconds
 }
 
 void buildRightColumn(Scene& scene, GameObject& canvas, GameObject& losePanel) {
-    placeOn(losePanel, Place::at({1, 0.5f}, {-kMargin, 40}, {kColumnWidth, 420}));
+    placeOn(losePanel, Place::at({1, 0.5f}, {-kMargin, 90}, {kColumnWidth, 400}));
     uikit::LabelStyle message = uikit::bodyStyle();
     message.alignment = TextAlign::MiddleCenter;
     message.color = Color{255, 120, 110, 255};

@@ -53,13 +53,13 @@ class ProvaQuiz : public ComponentOf<ProvaQuiz> {
 CASTELLI_REGISTER_COMPONENT(ProvaQuiz, [](auto& ops) { ops.add("Tocca", &ProvaQuiz::Tocca); });
 
 void buildRoomsPanel(Scene& scene, GameObject& canvas) {
-    GameObject& enigma = uikit::panel(scene, canvas, "Enigma", Place::centre({0, 0}, {1200, 880}));
-    uikit::label(scene, enigma, "Text", "Domanda finale?", Place::centre({0, 260}, {1120, 280}));
-    const float rows[4] = {35, -95, -225, -355};
+    GameObject& enigma = uikit::panel(scene, canvas, "Enigma", Place::centre({0, 0}, {1080, 860}));
+    uikit::label(scene, enigma, "Text", "Domanda finale?", Place::centre({0, 270}, {1000, 260}));
+    const float rows[4] = {55, -75, -205, -335};
     for (std::size_t i = 0; i < 4; ++i) {
         GameObject& button = uikit::button(scene, enigma, std::string(quiz::kAnswerButtons[i]),
                                            "Risposta " + std::to_string(i + 1),
-                                           Place::centre({0, rows[i]}, {1120, 110}));
+                                           Place::centre({0, rows[i]}, {1000, 110}));
         button.addComponent<ClickRisposta>();
         uikit::bind(button, button, "ClickRisposta", "risposta");
     }
@@ -69,11 +69,7 @@ void buildRoomsPanel(Scene& scene, GameObject& canvas) {
 
 void buildProvaQuiz(Scene& scene, const ProvaQuizSetup& setup) {
     GameObject& canvas = uikit::canvas(scene, "Canvas");
-    GameObject& stick = uikit::image(scene, canvas, "MobileJoystick", "stick_base",
-                                     Place::at({0, 0}, {60, 60}, {300, 300}));
-    stick.getComponent<Image>()->raycastTarget = true;
-    uikit::image(scene, stick, "Knob", "stick_knob", Place::centre({0, 0}, {130, 130}));
-    stick.addComponent<MobileJoystick>();
+    uikit::movementStick(scene, canvas);
     buildRoomsPanel(scene, canvas);
     buildLabirintoQuiz(scene, canvas);
 

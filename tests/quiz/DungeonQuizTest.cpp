@@ -96,6 +96,8 @@ class DungeonQuizTest : public ::testing::Test {
         }
         FAIL() << "no answer " << caption;
     }
+    /// Checks that what is on screen together does not overlap and stays on the canvas.
+    void checkLayout();
     std::string question() { return quiz::labelAt("Canvas/Panel/Text")->text; }
     GameObject* object(const std::string& path) { return engine_.find(path); }
     Image& imageAt(const std::string& path) { return *object(path)->getComponent<Image>(); }
@@ -331,6 +333,66 @@ TEST_F(DungeonQuizTest, TheAnswerCommandNeedsAnOpenQuestion) {
     touch("T(Clone)");
     answer(true);
     EXPECT_EQ(pressAnswerButton(false), "no open answer is marked wrong") << "answers are judged";
+}
+
+TEST_F(DungeonQuizTest, ScreensKeepTheirElementsApartAndOnTheCanvas) {
+    // On the stand-in and on the game's own dungeon, with whatever the other parts put on the
+    // heads-up display beside the quiz.
+    const SceneEntry* game = SceneRegistry::shared().find("Labirinto");
+    ASSERT_NE(game, nullptr);
+    engine_.scenes().add("Labirinto del gioco", 2, game->builder);
+    for (const char* scene : {"Labirinto", "Labirinto del gioco"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(engine_.loadSceneNow(scene));
+        checkLayout();
+    }
+}
+
+void DungeonQuizTest::checkLayout() {
+    const Rect screen{{0, 0}, kReferenceCanvasSize};
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    auto inside = [](const Rect& outer, const Rect& inner) {
+        return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y &&
+               inner.max.x <= outer.max.x && inner.max.y <= outer.max.y;
+    };
+    // What is on screen together, and the parts of each panel.
+    std::vector<std::string> hud = {"Canvas/Vite", "Canvas/Risposte Esatte", "Canvas/Domanda",
+                                    "Canvas/MobileJoystick", "Canvas/MobileJoystick_rotation"};
+    for (const char* other : {"Canvas/Gear", "Canvas/Timer"}) {
+        if (object(other)) hud.push_back(other);
+    }
+    struct Group {
+        std::vector<std::string> paths;
+        const char* parent;  ///< the elements lie inside it ("" for the screen)
+    };
+    const std::vector<Group> groups = {
+        {{"Canvas/Panel", "Canvas/Risposta Sbagliata"}, ""},
+        {{"Canvas/DomandaFinale", "Canvas/Pannello"}, ""},
+        {{"Canvas/Game Over", "Canvas/Score"}, ""},
+        {{"Canvas/Vite/Button", "Canvas/Vite/Button (1)", "Canvas/Vite/Button (2)"}, "Canvas/Vite"},
+        {{"Canvas/Panel/Text", "Canvas/Panel/Risposta 1", "Canvas/Panel/Risposta 2",
+          "Canvas/Panel/Risposta 3", "Canvas/Panel/Risposta 4"},
+         "Canvas/Panel"},
+        {{"Canvas/DomandaFinale/Domandona", "Canvas/DomandaFinale/Lettere"},
+         "Canvas/DomandaFinale"},
+        {{"Canvas/Game Over/Text", "Canvas/Game Over/Text1"}, "Canvas/Game Over"},
+    };
+    for (const Group& group : groups) {
+        std::vector<std::string> paths = group.paths;
+        const bool onScreen = std::string(group.parent).empty();
+        if (onScreen) paths.insert(paths.end(), hud.begin(), hud.end());
+        const Rect outer = onScreen ? screen : uiRect(*object(group.parent));
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            ASSERT_NE(object(paths[i]), nullptr) << paths[i];
+            const Rect a = uiRect(*object(paths[i]));
+            EXPECT_TRUE(inside(outer, a)) << paths[i] << " leaves " << group.parent;
+            for (std::size_t j = i + 1; j < paths.size(); ++j)
+                EXPECT_FALSE(overlap(a, uiRect(*object(paths[j]))))
+                    << paths[i] << " / " << paths[j];
+        }
+    }
 }
 
 TEST(ParserXMLLine, RestoringTheLineCountsItsLetters) {
