@@ -19,6 +19,7 @@
 #include "quiz/Domanda.h"
 #include "quiz/ParserXML.h"
 #include "quiz/QuizScene.h"
+#include "scenes/QuestionPanel.h"
 #include "scenes/SceneParts.h"
 #include "scenes/UiKit.h"
 
@@ -58,30 +59,6 @@ Text& labelOn(GameObject& object, const uikit::LabelStyle& style) {
     label->bold = style.bold;
     label->wrap = style.wrap;
     return *label;
-}
-
-void buildQuestionPanel(Scene& scene, GameObject& canvas, GameObject& losePanel) {
-    // Centred between the columns and clear of the sticks: x 420 .. 1500, y 110 .. 970.
-    GameObject& panel = uikit::panel(scene, canvas, "Panel", Place::centre({0, 0}, {1080, 860}),
-                                     "panel", uikit::kPanelStrongColour);
-    uikit::LabelStyle question;
-    question.fontSize = 44;
-    question.bold = true;
-    uikit::label(scene, panel, "Text", "", Place::centre({0, 270}, {1000, 260}), question);
-
-    uikit::LabelStyle answer = uikit::buttonStyle();
-    answer.fontSize = 44;
-    answer.color = kInk;  // the face turns white, green or red under it
-    const float rows[4] = {55, -75, -205, -335};
-    for (std::size_t i = 0; i < 4; ++i) {
-        GameObject& button = uikit::button(scene, panel, std::string(quiz::kAnswerButtons[i]), " ",
-                                           Place::centre({0, rows[i]}, {1000, 110}), answer);
-        uikit::setLabel(button, "");
-        if (Image* face = button.getComponent<Image>()) face->color = Color::white();
-        ClickRisposta& click = button.addComponent<ClickRisposta>();
-        click.panel_lose = losePanel.ref();
-        uikit::bind(button, button, "ClickRisposta", "risposta");
-    }
 }
 
 void buildHearts(Scene& scene, GameObject& canvas) {
@@ -232,6 +209,33 @@ void buildAudio(Scene& scene) {
 
 }  // namespace
 
+GameObject& buildQuestionPanel(Scene& scene, GameObject& canvas, std::string name,
+                               GameObject* losePanel) {
+    // Centred between the columns and clear of the sticks: x 420 .. 1500, y 110 .. 970.
+    GameObject& panel =
+        uikit::panel(scene, canvas, std::move(name), Place::centre({0, 0}, {1080, 860}), "panel",
+                     uikit::kPanelStrongColour);
+    uikit::LabelStyle question;
+    question.fontSize = 44;
+    question.bold = true;
+    uikit::label(scene, panel, "Text", "", Place::centre({0, 270}, {1000, 260}), question);
+
+    uikit::LabelStyle answer = uikit::buttonStyle();
+    answer.fontSize = 44;
+    answer.color = kInk;  // the face turns white, green or red under it
+    const float rows[4] = {55, -75, -205, -335};
+    for (std::size_t i = 0; i < 4; ++i) {
+        GameObject& button = uikit::button(scene, panel, std::string(quiz::kAnswerButtons[i]), " ",
+                                           Place::centre({0, rows[i]}, {1000, 110}), answer);
+        uikit::setLabel(button, "");
+        if (Image* face = button.getComponent<Image>()) face->color = Color::white();
+        ClickRisposta& click = button.addComponent<ClickRisposta>();
+        if (losePanel) click.panel_lose = losePanel->ref();
+        uikit::bind(button, button, "ClickRisposta", "risposta");
+    }
+    return panel;
+}
+
 void buildLabirintoQuiz(Scene& scene, GameObject& canvas) {
     canvas.addComponent<appoggio>();
     // Made first so the answer buttons can hold it; laid out with the right column.
@@ -244,7 +248,7 @@ void buildLabirintoQuiz(Scene& scene, GameObject& canvas) {
     buildRightColumn(scene, canvas, losePanel);
     buildRiddlePanel(scene, canvas);
     buildEnigmaPanel(scene, canvas);
-    buildQuestionPanel(scene, canvas, losePanel);
+    buildQuestionPanel(scene, canvas, "Panel", &losePanel);
     buildGameOver(scene, canvas);
     buildAudio(scene);
 }

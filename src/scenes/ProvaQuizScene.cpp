@@ -12,6 +12,7 @@
 #include "quiz/Domanda.h"
 #include "quiz/ParserXML.h"
 #include "quiz/QuizScene.h"
+#include "scenes/QuestionPanel.h"
 #include "scenes/SceneParts.h"
 #include "scenes/UiKit.h"
 
@@ -52,25 +53,15 @@ class ProvaQuiz : public ComponentOf<ProvaQuiz> {
 };
 CASTELLI_REGISTER_COMPONENT(ProvaQuiz, [](auto& ops) { ops.add("Tocca", &ProvaQuiz::Tocca); });
 
-void buildRoomsPanel(Scene& scene, GameObject& canvas) {
-    GameObject& enigma = uikit::panel(scene, canvas, "Enigma", Place::centre({0, 0}, {1080, 860}));
-    uikit::label(scene, enigma, "Text", "Domanda finale?", Place::centre({0, 270}, {1000, 260}));
-    const float rows[4] = {55, -75, -205, -335};
-    for (std::size_t i = 0; i < 4; ++i) {
-        GameObject& button = uikit::button(scene, enigma, std::string(quiz::kAnswerButtons[i]),
-                                           "Risposta " + std::to_string(i + 1),
-                                           Place::centre({0, rows[i]}, {1000, 110}));
-        button.addComponent<ClickRisposta>();
-        uikit::bind(button, button, "ClickRisposta", "risposta");
-    }
-}
-
 }  // namespace
 
 void buildProvaQuiz(Scene& scene, const ProvaQuizSetup& setup) {
     GameObject& canvas = uikit::canvas(scene, "Canvas");
     uikit::movementStick(scene, canvas);
-    buildRoomsPanel(scene, canvas);
+    GameObject& rooms = buildQuestionPanel(scene, canvas, "Enigma", nullptr);
+    uikit::setLabel(*rooms.child("Text"), "Domanda finale?");
+    for (std::size_t i = 0; i < quiz::kAnswerButtons.size(); ++i)
+        uikit::setLabel(*rooms.child(quiz::kAnswerButtons[i]), "Risposta " + std::to_string(i + 1));
     buildLabirintoQuiz(scene, canvas);
 
     std::string upper = setup.soluzione;
