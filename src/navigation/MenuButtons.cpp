@@ -2,6 +2,7 @@
 
 #include "navigation/SceneFlow.h"
 #include "platform/Engine.h"
+#include "platform/StateRegistry.h"
 
 namespace castelli {
 
@@ -30,6 +31,9 @@ CASTELLI_REGISTER_COMPONENT(Approfondimenti, [](auto& ops) {
     ops.add("Approfondimento", &Approfondimenti::Approfondimento);
 });
 CASTELLI_REGISTER_COMPONENT(Esci, [](auto& ops) { ops.add("Exit", &Esci::Exit); });
+// Whether a quit button (or the back key of the main menu) has asked the program to stop.
+CASTELLI_REGISTER_STATE("ApplicationManager.quit",
+                        [] { return nlohmann::json(engine().quitRequested()); });
 CASTELLI_REGISTER_COMPONENT(ApplicationManager,
                             [](auto& ops) { ops.add("Quit", &ApplicationManager::Quit); });
 

@@ -4,6 +4,7 @@
 #include "navigation/SceneFlow.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/StateRegistry.h"
 
 namespace castelli {
 
@@ -53,5 +54,10 @@ void Settings::close_panel_option() {
 CASTELLI_REGISTER_COMPONENT(Settings, [](auto& ops) {
     ops.add("Option", &Settings::Option).add("close_panel_option", &Settings::close_panel_option);
 });
+
+// The level clock that the panels stop and start, for scripts (the maze builder, which owns
+// it, names the same values; either registration reads the same fields).
+CASTELLI_REGISTER_STATE("MazeSpawner.bolean", [] { return nlohmann::json(MazeSpawner::bolean); });
+CASTELLI_REGISTER_STATE("MazeSpawner.Timer", [] { return nlohmann::json(MazeSpawner::Timer); });
 
 }  // namespace castelli

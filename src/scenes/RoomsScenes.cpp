@@ -51,8 +51,8 @@ void buildCastleIntro(Scene& scene, GameObject& canvas, const Castle& castle) {
     play.getComponent<Image>()->color = uikit::kAccentColour;
     uikit::labelOf(play)->color = uikit::kBackdropColour;
     uikit::bind(play, canvas, "Play", "play");
-    play.setActive(false);
-    panel.setActive(false);
+    // The rooms' start shows the castle's page over this; the panel and its play button are up
+    // from the start, so the player can always set off.
 }
 
 void buildRooms(Scene& scene, const Castle& castle) {
