@@ -223,7 +223,9 @@ std::optional<CastlePages> loadCastlePages(std::string_view pagesKey,
                                            std::string_view languageCode) {
     const std::string name = std::string(pagesKey) + std::string(languageCode);
     if (!castleByPagesKey(pagesKey)) {
-        logWarning("PAGES", "'" + std::string(pagesKey) + "' is no castle's pages key");
+        std::string message(pagesKey);
+        message += " is no castle's pages key";
+        logWarning("PAGES", message);
         return std::nullopt;
     }
     std::optional<std::string> text = loadTextResource(name);
