@@ -89,18 +89,40 @@ std::string castleTagList() {
 }
 
 // The whole text of a node: the text of all its descendants, concatenated, as the game
-// reads a question, an answer, a riddle or a solution.
+// reads a question, an answer, a riddle or a solution. The walk keeps no stack of its own,
+// since a damaged file may nest elements very deeply.
 std::string wholeText(const pugi::xml_node& node) {
     if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) return node.value();
     std::string text;
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            text += child.value();
-        } else if (child.type() == pugi::node_element) {
-            text += wholeText(child);
+    pugi::xml_node cur = node.first_child();
+    while (cur) {
+        if (cur.type() == pugi::node_pcdata || cur.type() == pugi::node_cdata) text += cur.value();
+        if (cur.first_child()) {
+            cur = cur.first_child();
+            continue;
         }
+        while (cur != node && !cur.next_sibling()) cur = cur.parent();
+        if (cur == node) break;
+        cur = cur.next_sibling();
     }
     return text;
+}
+
+// Visits the elements below `root` in document order, going into an element's children only
+// when `visit` returns true; no recursion, for the same reason.
+template <typename Visit>
+void walkElements(const pugi::xml_node& root, Visit visit) {
+    pugi::xml_node cur = root.first_child();
+    while (cur) {
+        const bool descend = cur.type() == pugi::node_element && visit(cur);
+        if (descend && cur.first_child()) {
+            cur = cur.first_child();
+            continue;
+        }
+        while (cur != root && !cur.next_sibling()) cur = cur.parent();
+        if (cur == root) break;
+        cur = cur.next_sibling();
+    }
 }
 
 bool isSpace(char c) {
@@ -337,20 +359,27 @@ class Checker {
     }
 
     // Castles stand under the root, or under wrapping elements that hold castles.
-    void visitContainer(const pugi::xml_node& node) {
-        for (pugi::xml_node child : node.children()) {
-            if (child.type() != pugi::node_element) continue;
-            if (isCastleTag(child.name())) {
-                readCastle(child);
-            } else if (child.find_node([](const pugi::xml_node& n) {
-                           return n.type() == pugi::node_element && isCastleTag(n.name());
-                       })) {
-                visitContainer(child);
-            } else {
-                fault(child, "<" + std::string(child.name()) + "> is not a castle: castles are " +
-                                 castleTagList());
+    void visitContainer(const pugi::xml_node& root) {
+        // Every element with a castle somewhere below it, found in one pass up from each castle.
+        std::set<const void*> holders;
+        walkElements(root, [&](const pugi::xml_node& node) {
+            if (isCastleTag(node.name())) {
+                for (pugi::xml_node up = node.parent(); up && up != root; up = up.parent()) {
+                    if (!holders.insert(up.internal_object()).second) break;
+                }
             }
-        }
+            return true;
+        });
+        walkElements(root, [&](const pugi::xml_node& node) {
+            if (isCastleTag(node.name())) {
+                readCastle(node);
+                return false;
+            }
+            if (holders.count(node.internal_object())) return true;
+            fault(node, "<" + std::string(node.name()) + "> is not a castle: castles are " +
+                            castleTagList());
+            return false;
+        });
     }
 
     // The game reads an element named after a castle at any depth, so one that stands inside

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -122,6 +123,27 @@ TEST(BankChecker, AssetsFolderMustBeComplete) {
     EXPECT_TRUE(hasFault(report, "morraEN.xml", "the page file is missing")) << all;
     // A castle whose only solution needs six questions, with one.
     EXPECT_TRUE(hasFault(report, "ProvaReadingIT.xml", "solution \"CASA\" needs 6")) << all;
+}
+
+// A damaged file may nest elements without end; the checker walks it without recursion.
+TEST(BankChecker, DeeplyNestedFileIsWalkedWithoutRecursion) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / "castelli-deep-bank";
+    std::filesystem::create_directories(dir);
+    const int depth = 200000;
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<w>";
+        close += "</w>";
+    }
+    std::ofstream(dir / "ProvaReadingIT.xml")
+        << "<banca>" << open << "<bisaccia><domande><q><t>" << open << "Chi?" << close
+        << "</t><a><r name=\"vera\">Io</r><r name=\"falsa\">Tu</r></a></q></domande></bisaccia>"
+        << close << "</banca>";
+    const BankCheckReport report = checkBanks(dir);
+    EXPECT_TRUE(report.faults.empty()) << describe(report);
+    EXPECT_EQ(report.questions, 1);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace castelli
