@@ -20,10 +20,6 @@ namespace {
 
 enum class BankKind { Dungeon, Rooms, Draft };
 
-struct AnswerInfo {
-    int line = 0;
-};
-
 struct QuestionInfo {
     int line = 0;
     int answers = 0;
