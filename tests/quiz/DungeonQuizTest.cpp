@@ -379,10 +379,16 @@ void DungeonQuizTest::checkLayout() {
          "Canvas/DomandaFinale"},
         {{"Canvas/Game Over/Text", "Canvas/Game Over/Text1"}, "Canvas/Game Over"},
     };
+    // What the other parts of the game's dungeon add to the panels.
+    const std::vector<std::pair<std::string, std::string>> extras = {
+        {"Canvas/Game Over", "Canvas/Game Over/Help"}};
     for (const Group& group : groups) {
         std::vector<std::string> paths = group.paths;
         const bool onScreen = std::string(group.parent).empty();
         if (onScreen) paths.insert(paths.end(), hud.begin(), hud.end());
+        for (const auto& [parent, extra] : extras) {
+            if (parent == group.parent && object(extra)) paths.push_back(extra);
+        }
         const Rect outer = onScreen ? screen : uiRect(*object(group.parent));
         for (std::size_t i = 0; i < paths.size(); ++i) {
             ASSERT_NE(object(paths[i]), nullptr) << paths[i];
