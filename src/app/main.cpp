@@ -1,9 +1,232 @@
 // The castelli command: the game in a window, headless scripted runs and the tools.
+//
+// Every subcommand follows the same four steps: parse the command line, set the process-wide
+// services (log, assets, seeds, data directory), run, and return the exit code. Parse errors
+// exit 2, like a script error.
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/Play.h"
+#include "app/ProvaMotore.h"
+#include "platform/DataDir.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/script/ScriptRunner.h"
+
+#if __has_include("maze/MazePrinter.h")
+#include "maze/MazePrinter.h"
+#define CASTELLI_HAS_MAZE_PRINTER 1
+#endif
+#if __has_include("quiz/BankChecker.h")
+#include "quiz/BankChecker.h"
+#define CASTELLI_HAS_BANK_CHECKER 1
+#endif
+
+namespace castelli {
+namespace {
+
+// The options every subcommand accepts.
+struct CommonOptions {
+    std::string dataDir;
+    std::optional<std::uint32_t> seed;
+    std::string assets;
+    bool verbose = false;
+};
+
+// "1280x720" into width and height; each side between 1 and 16384 pixels.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        std::size_t usedW = 0;
+        std::size_t usedH = 0;
+        const int w = std::stoi(text.substr(0, x), &usedW);
+        const int h = std::stoi(text.substr(x + 1), &usedH);
+        if (usedW != x || usedH != text.size() - x - 1) return false;
+        if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+        width = w;
+        height = h;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+CLI::Validator sizeValidator() {
+    return CLI::Validator(
+        [](std::string& text) {
+            int w = 0;
+            int h = 0;
+            return parseSize(text, w, h)
+                       ? std::string()
+                       : "expected WIDTHxHEIGHT (1..16384 pixels each), found '" + text + "'";
+        },
+        "WxH");
+}
+
+void applyCommonOptions(const CommonOptions& common) {
+    setLogVerbose(common.verbose);
+    if (!common.assets.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(common.assets, ec)) {
+            logWarning("APP", "assets folder '" + common.assets + "' does not exist");
+        }
+        setAssetsDir(common.assets);
+    }
+    if (common.seed) Random::seedAll(*common.seed);
+}
+
+// Makes the engine a command runs on. A scripted run (`scratch`) gets a fresh temporary data
+// directory unless --data-dir names one, and the engine test scene "Prova Motore" besides the
+// game's scenes; the directory is removed after the engine is gone.
+int withEngine(const std::string& dataDirOption, bool scratch,
+               const std::function<int(Engine&)>& body) {
+    std::optional<ScratchDataDir> scratchDir;
+    if (!dataDirOption.empty()) {
+        setDataDir(dataDirOption);
+    } else if (scratch) {
+        scratchDir.emplace();
+        if (scratchDir->path().empty()) {
+            std::cerr << "castelli: cannot make a temporary data directory\n";
+            return kScriptError;
+        }
+        setDataDir(scratchDir->path());
+    }
+    Engine engine;
+    if (scratch) addProvaMotoreScene(engine);
+    return body(engine);
+}
+
+int notBuilt(std::string_view what) {
+    std::cerr << "castelli: " << what << " is not built yet\n";
+    return 1;
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char** argv) {
+    CLI::App app{"Cinque Castelli: an educational adventure about five castles of Irpinia",
+                 "castelli"};
+    app.set_version_flag("--version", std::string("castelli ") + CASTELLI_VERSION);
+    app.fallthrough();  // common options may also follow the subcommand
+    app.require_subcommand(0, 1);
+
+    CommonOptions common;
+    app.add_option("--data-dir", common.dataDir,
+                   "Folder for preferences and saves (default $XDG_DATA_HOME/cinque-castelli; "
+                   "scripts get a fresh temporary one)");
+    app.add_option("--seed", common.seed, "Seeds every random generator, for repeatable runs");
+    app.add_option("--assets", common.assets, "Folder of question banks, pages and rooms");
+    app.add_flag("--verbose", common.verbose, "Diagnostic log lines on stderr");
+
+    // `castelli` alone plays, so the window options live on the top level as well.
+    PlayOptions play;
+    std::string topSize;
+    app.add_flag("--fullscreen", play.fullscreen, "Play full screen");
+    app.add_option("--size", topSize, "Window size, e.g. 1280x720")->check(sizeValidator());
+
+    CLI::App* playCommand = app.add_subcommand("play", "The game in a window (the default)");
+    std::string playSize;
+    playCommand->add_flag("--fullscreen", play.fullscreen, "Play full screen");
+    playCommand->add_option("--size", playSize, "Window size, e.g. 1280x720")
+        ->check(sizeValidator());
+
+    CLI::App* runCommand = app.add_subcommand("run",
+                                              "A headless scripted session; exit 0 all "
+                                              "expectations held, 1 one failed, 2 a script error");
+    std::string runScript;
+    runCommand->add_option("SCRIPT", runScript, "The script file")->required();
+
+    CLI::App* shotCommand = app.add_subcommand(
+        "screenshot", "Runs a script with the renderer and writes its last frame as PNG");
+    ScreenshotOptions shot;
+    std::string shotSize;
+    shotCommand->add_option("SCRIPT", shot.script, "The script file")->required();
+    shotCommand->add_option("OUT", shot.output, "The PNG file to write")->required();
+    shotCommand->add_option("--size", shotSize, "Frame size, e.g. 1280x720")
+        ->check(sizeValidator());
+
+#ifdef CASTELLI_HAS_MAZE_PRINTER
+    CLI::App* mazeCommand = app.add_subcommand("maze", "Prints a maze");
+    std::string mazeAlgorithm;
+    int mazeRows = 0;
+    int mazeColumns = 0;
+    std::string mazeFormat = "text";
+    mazeCommand->add_option("--algorithm", mazeAlgorithm, "Generator name")->required();
+    mazeCommand->add_option("--rows", mazeRows, "Rows")->required();
+    mazeCommand->add_option("--columns", mazeColumns, "Columns")->required();
+    mazeCommand->add_option("--format", mazeFormat, "text or json")
+        ->check(CLI::IsMember({"text", "json"}));
+#endif
+
+#ifdef CASTELLI_HAS_BANK_CHECKER
+    CLI::App* banksCommand = app.add_subcommand(
+        "check-banks", "Checks question banks and page texts, with file and line of each fault");
+    std::string banksDir;
+    banksCommand->add_option("DIR", banksDir, "Assets folder (default: the one in use)");
+#endif
+
+    CLI::App* autoplayCommand =
+        app.add_subcommand("autoplay", "A bot plays castles to the end and reports their times");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+
+    const bool windowCommand = app.got_subcommand(playCommand) || app.got_subcommand(shotCommand) ||
+                               app.get_subcommands().empty();
+    if (!windowCommand && (!topSize.empty() || play.fullscreen)) {
+        std::cerr << "castelli: --size and --fullscreen are for play and screenshot only\n";
+        return 2;
+    }
+
+    applyCommonOptions(common);
+
+    if (app.got_subcommand(runCommand)) {
+        return withEngine(common.dataDir, true,
+                          [&](Engine& engine) { return runScriptFile(runScript, engine); });
+    }
+    if (app.got_subcommand(shotCommand)) {
+        const std::string& size = shotSize.empty() ? topSize : shotSize;
+        if (!size.empty()) parseSize(size, shot.width, shot.height);
+        return withEngine(common.dataDir, true, [&](Engine&) { return runScreenshot(shot); });
+    }
+#ifdef CASTELLI_HAS_MAZE_PRINTER
+    if (app.got_subcommand(mazeCommand)) {
+        if (!common.seed) {
+            std::cerr << "castelli maze: --seed is required\n";
+            return 2;
+        }
+        return printMazeCommand(mazeAlgorithm, mazeRows, mazeColumns, *common.seed, mazeFormat,
+                                std::cout, std::cerr);
+    }
+#endif
+#ifdef CASTELLI_HAS_BANK_CHECKER
+    if (app.got_subcommand(banksCommand)) {
+        return checkBanksCommand(banksDir.empty() ? assetsDir() : std::filesystem::path(banksDir),
+                                 std::cout);
+    }
+#endif
+    if (app.got_subcommand(autoplayCommand)) return notBuilt("autoplay");
+
+    const std::string& size = playSize.empty() ? topSize : playSize;
+    if (!size.empty()) parseSize(size, play.width, play.height);
+    return withEngine(common.dataDir, false, [&](Engine&) { return runWindowed(play); });
+}
+
+}  // namespace castelli
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::cout << "castelli " << CASTELLI_VERSION << "\n";
-    return 0;
+    return castelli::runCommandLine(argc, argv);
 }

@@ -33,8 +33,14 @@ void logWarning(std::string_view subsystem, std::string_view message) {
     emit(LogLevel::Warning, subsystem, message);
 }
 
-void setLogVerbose(bool verbose) { gVerbose = verbose; }
-bool logVerbose() { return gVerbose; }
-void setLogSink(LogSink sink) { gSink = std::move(sink); }
+void setLogVerbose(bool verbose) {
+    gVerbose = verbose;
+}
+bool logVerbose() {
+    return gVerbose;
+}
+void setLogSink(LogSink sink) {
+    gSink = std::move(sink);
+}
 
 }  // namespace castelli

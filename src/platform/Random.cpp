@@ -17,9 +17,13 @@ std::atomic<std::uint32_t>& seedCounter() {
 
 Random::Random(std::uint32_t seed) : engine_(seed) {}
 
-void Random::seed(std::uint32_t seed) { engine_.seed(seed); }
+void Random::seed(std::uint32_t seed) {
+    engine_.seed(seed);
+}
 
-std::uint32_t Random::next() { return static_cast<std::uint32_t>(engine_()); }
+std::uint32_t Random::next() {
+    return static_cast<std::uint32_t>(engine_());
+}
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -38,7 +42,9 @@ int Random::range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(product >> 32));
 }
 
-float Random::value() { return static_cast<float>(next() / 4294967295.0); }
+float Random::value() {
+    return static_cast<float>(next() / 4294967295.0);
+}
 
 float Random::rangeFloat(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();
@@ -55,7 +61,9 @@ Random& Random::thisThread() {
     return *generator;
 }
 
-void Random::setThreadSeedBase(std::uint32_t base) { seedCounter().store(base); }
+void Random::setThreadSeedBase(std::uint32_t base) {
+    seedCounter().store(base);
+}
 
 void Random::seedAll(std::uint32_t seed) {
     shared().seed(seed);

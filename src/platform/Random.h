@@ -11,7 +11,7 @@
 namespace castelli {
 
 class Random {
-public:
+  public:
     /// A generator started from `seed`.
     explicit Random(std::uint32_t seed = 5489u);
 
@@ -37,7 +37,7 @@ public:
     /// Seeds the shared generator and the per-thread counter together (`--seed N`).
     static void seedAll(std::uint32_t seed);
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

@@ -21,7 +21,9 @@ bool isSafeName(std::string_view name) {
 
 }  // namespace
 
-void setAssetsDir(const std::filesystem::path& dir) { gAssetsDir = dir; }
+void setAssetsDir(const std::filesystem::path& dir) {
+    gAssetsDir = dir;
+}
 
 std::filesystem::path assetsDir() {
     if (!gAssetsDir.empty()) return gAssetsDir;

@@ -1,0 +1,35 @@
+// The two commands that need a window: playing the game and rendering a script's last frame.
+//
+// The frontend (SDL2 and OpenGL) defines these; a build without it gets stand-ins that say so.
+// Both are called after main has set the data directory, the assets folder, the seeds and made
+// the engine (`engine()`), so they only open the window and drive frames. A screenshot runs its
+// script with `runScriptFile(options.script, engine(), {.afterFrame = draw})` (ScriptRunner.h)
+// and keeps the exit code the runner gives.
+#pragma once
+
+#include <filesystem>
+
+namespace castelli {
+
+/// How the game window opens.
+struct PlayOptions {
+    bool fullscreen = false;  ///< cover the whole screen (the size is then the desktop's)
+    int width = 1280;         ///< window width in pixels
+    int height = 720;         ///< window height in pixels
+};
+
+/// What `castelli screenshot` renders and where it writes it.
+struct ScreenshotOptions {
+    std::filesystem::path script;  ///< the script to run, as given on the command line
+    std::filesystem::path output;  ///< the PNG file to write
+    int width = 1280;              ///< frame width in pixels
+    int height = 720;              ///< frame height in pixels
+};
+
+/// Plays the game in a window until the player quits; the process exit code.
+int runWindowed(const PlayOptions& options);
+/// Runs the script with the renderer and writes its last frame as PNG; exit 0 / 1 / 2 as for
+/// `castelli run`, 2 also when the picture cannot be written.
+int runScreenshot(const ScreenshotOptions& options);
+
+}  // namespace castelli

@@ -1,0 +1,46 @@
+#include "platform/Audio.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace castelli {
+namespace {
+
+void record(const AudioSource& source, const std::string& clip, float volume, bool oneShot,
+            bool stop) {
+    Engine* e = Engine::current();
+    if (!e) return;
+    AudioPlayEvent event;
+    event.time = e->timeExact();
+    event.source = &source.gameObject();
+    event.objectName = source.gameObject().name();
+    event.clip = clip;
+    event.volume = volume;
+    event.oneShot = oneShot;
+    event.stop = stop;
+    e->recordAudio(std::move(event));
+}
+
+}  // namespace
+
+void AudioSource::play() {
+    if (clip.empty()) {
+        logDebug("AUDIO", "'" + gameObject().name() + "' has no clip to play");
+        return;
+    }
+    playing_ = true;
+    record(*this, clip.name, volume, false, false);
+}
+
+void AudioSource::playOneShot(const AudioClip& oneShotClip, float volumeScale) {
+    if (oneShotClip.empty()) return;
+    record(*this, oneShotClip.name, volume * volumeScale, true, false);
+}
+
+void AudioSource::stop() {
+    if (!playing_) return;
+    playing_ = false;
+    record(*this, clip.name, volume, false, true);
+}
+
+}  // namespace castelli

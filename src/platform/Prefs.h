@@ -1,0 +1,61 @@
+// The preference store: strings and integers under string keys, kept across runs.
+//
+// Reading an absent string gives "" and an absent integer 0. Every change is written through
+// to one JSON file with writeFileAtomically, so a crash at any moment leaves the old or the new
+// store. A damaged or hostile file (not JSON, wrong types, too big) reads as an empty store
+// with one warning line, and the game goes on.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace castelli {
+
+class Prefs {
+  public:
+    /// Name of the preference file in the data directory.
+    static constexpr std::string_view kFileName = "preferences.json";
+    /// Files larger than this are refused as damaged.
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+    /// A store kept in memory only.
+    Prefs() = default;
+    /// A store backed by the file at `path` (read now, written on every change).
+    explicit Prefs(std::filesystem::path path);
+
+    std::string getString(std::string_view key) const;
+    /// An absent key (or one holding a string) reads 0.
+    int getInt(std::string_view key) const;
+    void setString(std::string_view key, std::string_view value);
+    void setInt(std::string_view key, int value);
+    /// Whether `key` holds a string or an integer.
+    bool hasKey(std::string_view key) const;
+    /// Removes one key.
+    void deleteKey(std::string_view key);
+    /// Removes every key.
+    void deleteAll();
+
+    /// The whole store as JSON {"strings": {...}, "ints": {...}}.
+    nlohmann::json toJson() const;
+    /// The file behind the store (empty in memory).
+    const std::filesystem::path& path() const { return path_; }
+    /// Reads the file again (after another writer changed it).
+    void reload();
+
+  private:
+    void save();
+
+    std::filesystem::path path_;
+    std::map<std::string, std::string, std::less<>> strings_;
+    std::map<std::string, int, std::less<>> ints_;
+};
+
+/// The engine's preference store.
+Prefs& prefs();
+
+}  // namespace castelli

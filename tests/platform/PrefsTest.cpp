@@ -1,0 +1,172 @@
+// The preference store and the files of the data directory: defaults, persistence, damaged
+// files, and a writer killed at any moment.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/AtomicFile.h"
+#include "platform/DataDir.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Resources.h"
+
+namespace castelli {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("castelli-prefs-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        setLogSink([this](LogLevel level, std::string_view line) {
+            if (level == LogLevel::Warning) warnings_.emplace_back(line);
+        });
+    }
+    void TearDown() override {
+        setLogSink({});
+        setDataDir({});
+        fs::remove_all(dir_);
+    }
+    fs::path file() const { return dir_ / "preferences.json"; }
+    void write(const std::string& text) { std::ofstream(file(), std::ios::binary) << text; }
+
+    fs::path dir_;
+    std::vector<std::string> warnings_;
+};
+
+TEST_F(TempDir, AbsentKeysReadEmptyAndValuesSurviveARestart) {
+    {
+        Prefs p(file());
+        EXPECT_EQ(p.getString("Lingua"), "");
+        EXPECT_EQ(p.getInt("Load"), 0);
+        EXPECT_FALSE(p.hasKey("Lingua"));
+        p.setString("Lingua", "IT");
+        p.setString("Livello 1 sant'angelo dei lombardi", "Complete");
+        p.setInt("Load", 1);
+        p.setInt("Lingua2", -7);
+    }
+    Prefs again(file());
+    EXPECT_EQ(again.getString("Lingua"), "IT");
+    EXPECT_EQ(again.getString("Livello 1 sant'angelo dei lombardi"), "Complete");
+    EXPECT_EQ(again.getInt("Load"), 1);
+    EXPECT_EQ(again.getInt("Lingua2"), -7);
+    EXPECT_EQ(again.getInt("Lingua"), 0) << "a string key reads 0 as an integer";
+    again.deleteAll();
+    again.setString("Lingua", "EN");
+    Prefs third(file());
+    EXPECT_FALSE(third.hasKey("Load"));
+    EXPECT_EQ(third.getString("Lingua"), "EN");
+    EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(TempDir, DamagedFileReadsEmptyWithOneWarning) {
+    const std::string cases[] = {
+        "{\"strings\": {\"Lingua\": \"IT\"",  // cut short
+        "[1, 2, 3]",                          // not an object
+        "{\"strings\": {\"Lingua\": 5}}",     // wrong type
+        "{\"ints\": {\"Load\": \"1\"}}",
+        "{\"ints\": {\"Load\": 1.5}}",
+        "{\"ints\": {\"Load\": 99999999999}}",  // out of range
+        "{\"strings\": []}",
+        std::string("\xff\xfe\x00garbage", 10),
+        "{\"strings\": {\"x\": \"" + std::string(Prefs::kMaxFileBytes, 'a') + "\"}}",  // too big
+    };
+    for (const std::string& text : cases) {
+        write(text);
+        warnings_.clear();
+        Prefs p(file());
+        EXPECT_FALSE(p.hasKey("Lingua")) << text.substr(0, 40);
+        EXPECT_FALSE(p.hasKey("Load")) << text.substr(0, 40);
+        EXPECT_EQ(warnings_.size(), 1u) << text.substr(0, 40);
+        p.setString("Lingua", "IT");  // the game goes on and writes a sound file
+        EXPECT_EQ(Prefs(file()).getString("Lingua"), "IT");
+    }
+}
+
+TEST_F(TempDir, WriterKilledMidWriteLeavesOldOrNewContent) {
+    // The child rewrites the store in a loop, alternating two big versions; the parent kills it
+    // at arbitrary moments. Every time, the file must parse and hold one whole version.
+    const std::string big(20000, 'x');
+    const int kills = 25;
+    for (int round = 0; round < kills; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Prefs p(file());
+            for (int i = 0;; ++i) {
+                p.setString("payload", std::string(i % 2 ? "odd" : "even") + big);
+                p.setInt("n", i);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + 997 * (round % 13)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        auto text = readWholeFile(file());
+        if (!text) continue;  // killed before the first rename
+        const auto doc = nlohmann::json::parse(*text, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << "round " << round;
+        const std::string payload = doc["strings"]["payload"].get<std::string>();
+        EXPECT_TRUE(payload == "even" + big || payload == "odd" + big) << "round " << round;
+        Prefs reader(file());
+        EXPECT_EQ(reader.getString("payload"), payload);
+    }
+    EXPECT_TRUE(warnings_.empty());
+    // Temporaries of killed writers are cleared when the store is next opened.
+    Prefs cleaner(file());
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        EXPECT_EQ(entry.path().filename(), "preferences.json");
+    }
+}
+
+TEST_F(TempDir, AtomicWriteFailsCleanlyAndKeepsTheOldFile) {
+    ASSERT_TRUE(writeFileAtomically(file(), "old"));
+    EXPECT_FALSE(writeFileAtomically(dir_ / "missing" / "f.txt", "new"));
+    EXPECT_EQ(readWholeFile(file()), "old");
+    EXPECT_EQ(warnings_.size(), 1u);
+}
+
+TEST_F(TempDir, DataFileNamesStayInsideTheDataDirectory) {
+    setDataDir(dir_ / "data");
+    struct Case {
+        const char* name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"sant'angelo dei lombardiEN.dat", true},
+        {"morra de sanctisIT.dat", true},
+        {"../escape", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"..", false},
+        {".", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isSafeFileName(c.name), c.safe) << c.name;
+    EXPECT_FALSE(fs::exists(dir_ / "data"));
+    auto path = dataFilePath("sant'angelo dei lombardiEN.dat");
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(fs::is_directory(dir_ / "data")) << "created on demand";
+    EXPECT_EQ(path->parent_path(), dir_ / "data");
+    EXPECT_FALSE(dataFilePath("../x"));
+    std::ofstream(*path) << "x";
+    EXPECT_TRUE(dataFileExists("sant'angelo dei lombardiEN.dat"));
+    EXPECT_TRUE(deleteDataFile("sant'angelo dei lombardiEN.dat"));
+    EXPECT_FALSE(dataFileExists("sant'angelo dei lombardiEN.dat"));
+}
+
+}  // namespace
+}  // namespace castelli
