@@ -122,6 +122,14 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumber) {
     EXPECT_EQ(script.commands.size(), 2u);  // the two good lines are still parsed
 }
 
+TEST(ScriptParser, ReadsFilesFromOtherEditors) {
+    const ParsedScript script = parseScript("\xEF\xBB\xBFload Home\r\nwait 1\r\n");
+    ASSERT_TRUE(script.ok()) << script.errors[0].message;
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[0].args[0].text, "Home");
+    EXPECT_EQ(script.commands[1].line, 2);
+}
+
 TEST(ScriptParser, WaitRoundsUpToWholeFrames) {
     struct Case {
         double seconds;

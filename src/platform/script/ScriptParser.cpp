@@ -213,6 +213,8 @@ TokenizedLine tokenizeScriptLine(std::string_view line) {
 
 ParsedScript parseScript(std::string_view text) {
     ParsedScript script;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);  // a byte-order mark some editors write
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {

@@ -1,9 +1,10 @@
 // The script language of `castelli run`: lines split into words, words checked into commands.
 //
 // One command a line; `#` outside quotes starts a comment; words are separated by blanks
-// (spaces, tabs; a trailing carriage return is ignored); a word with blanks is written in
-// double quotes, where \" \\ and \n are the only escapes. `""` is an empty word. A quote in the
-// middle of an unquoted word, or text glued to a closing quote, is an error rather than a guess.
+// (spaces, tabs; a trailing carriage return and a leading byte-order mark are ignored); a word
+// with blanks is written in double quotes, where \" \\ and \n are the only escapes. `""` is an
+// empty word. A quote in the middle of an unquoted word, or text glued to a closing quote, is an
+// error rather than a guess.
 //
 // The whole script is checked before anything runs, so a typo on the last line costs no run.
 #pragma once
