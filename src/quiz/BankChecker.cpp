@@ -1,0 +1,804 @@
+#include "quiz/BankChecker.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <pugixml.hpp>
+#include <set>
+
+#include "navigation/Castles.h"
+#include "pages/PageTexts.h"
+#include "platform/Resources.h"
+
+namespace castelli {
+namespace fs = std::filesystem;
+namespace {
+
+// ---- what a bank holds, as far as the checker needs it ----
+
+enum class BankKind { Dungeon, Rooms, Draft };
+
+struct QuestionInfo {
+    int line = 0;
+    int answers = 0;
+    int rightIndex = -1;  // the one right answer, or -1 when there is none or more than one
+};
+
+struct SectionInfo {
+    bool present = false;
+    int line = 0;
+    std::vector<QuestionInfo> questions;
+    std::vector<std::string> validSolutions;
+    int enigmas = 0;
+};
+
+struct CastleInfo {
+    std::string tag;
+    int line = 0;
+    SectionInfo domande;
+    SectionInfo anagrammi;
+};
+
+struct BankInfo {
+    fs::path file;
+    BankKind kind = BankKind::Draft;
+    bool readable = false;
+    int rootLine = 1;
+    std::vector<CastleInfo> castles;  // in order of first appearance
+
+    const CastleInfo* find(std::string_view tag) const {
+        for (const CastleInfo& castle : castles) {
+            if (castle.tag == tag) return &castle;
+        }
+        return nullptr;
+    }
+};
+
+struct PageInfo {
+    fs::path file;
+    std::optional<CastlePages> pages;
+    int rootLine = 1;
+};
+
+std::string inQuotes(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+// "1 answer", "3 answers".
+std::string counted(std::size_t n, std::string_view noun) {
+    return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
+}
+
+bool isCastleTag(std::string_view name) {
+    return castleByBankTag(name) != nullptr;
+}
+
+std::string castleTagList() {
+    std::string list;
+    for (std::size_t i = 0; i < kCastles.size(); ++i) {
+        if (i) list += i + 1 == kCastles.size() ? " and " : ", ";
+        list += kCastles[i].bankTag;
+    }
+    return list;
+}
+
+// The whole text of a node: the text of all its descendants, concatenated, as the game
+// reads a question, an answer, a riddle or a solution. The walk keeps no stack of its own,
+// since a damaged file may nest elements very deeply.
+std::string wholeText(const pugi::xml_node& node) {
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) return node.value();
+    std::string text;
+    pugi::xml_node cur = node.first_child();
+    while (cur) {
+        if (cur.type() == pugi::node_pcdata || cur.type() == pugi::node_cdata) text += cur.value();
+        if (cur.first_child()) {
+            cur = cur.first_child();
+            continue;
+        }
+        while (cur != node && !cur.next_sibling()) cur = cur.parent();
+        if (cur == node) break;
+        cur = cur.next_sibling();
+    }
+    return text;
+}
+
+// Visits the elements below `root` in document order, going into an element's children only
+// when `visit` returns true; no recursion, for the same reason.
+template <typename Visit>
+void walkElements(const pugi::xml_node& root, Visit visit) {
+    pugi::xml_node cur = root.first_child();
+    while (cur) {
+        const bool descend = cur.type() == pugi::node_element && visit(cur);
+        if (descend && cur.first_child()) {
+            cur = cur.first_child();
+            continue;
+        }
+        while (cur != root && !cur.next_sibling()) cur = cur.parent();
+        if (cur == root) break;
+        cur = cur.next_sibling();
+    }
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The first UTF-8 character of `s` that is not a letter A to Z in either case, or nothing.
+std::optional<std::string> firstNonLetter(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) continue;
+        std::size_t end = i + 1;
+        while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
+        return std::string(s.substr(i, end - i));
+    }
+    return std::nullopt;
+}
+
+std::string describeCharacter(const std::string& c) {
+    if (c == " ") return "a space";
+    if (c == "\n" || c == "\r") return "a line break";
+    if (c == "\t") return "a tab";
+    return inQuotes(c);
+}
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+BankKind kindOf(const fs::path& file) {
+    const std::string stem = file.stem().string();
+    if (startsWith(stem, "ProvaReading")) return BankKind::Dungeon;
+    if (startsWith(stem, "Livello2")) return BankKind::Rooms;
+    return BankKind::Draft;
+}
+
+std::vector<fs::path> xmlFilesIn(const fs::path& dir) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+        if (entry.path().extension() == ".xml" && entry.is_regular_file(ec)) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// ---- the checker ----
+
+class Checker {
+  public:
+    explicit Checker(BankCheckReport& report) : report_(report) {}
+
+    void fault(const fs::path& file, int line, std::string message) {
+        report_.faults.push_back({file, line, std::move(message)});
+    }
+
+    // -- banks --
+
+    BankInfo readBank(const fs::path& file) {
+        BankInfo bank;
+        bank.file = file;
+        bank.kind = kindOf(file);
+        std::optional<std::string> text = readWholeFile(file);
+        if (!text) {
+            fault(file, 0, "cannot be read");
+            return bank;
+        }
+        ++report_.bankFiles;
+        file_ = file;
+        bank_ = &bank;
+        readCastles_.clear();
+        LineIndex lines(*text);
+        lines_ = &lines;
+
+        pugi::xml_document doc;
+        // Comments and processing instructions are kept so that the checker can see them.
+        pugi::xml_parse_result result =
+            doc.load_buffer(text->data(), text->size(),
+                            pugi::parse_default | pugi::parse_comments | pugi::parse_pi);
+        if (!result) {
+            fault(file, lines.lineAt(result.offset),
+                  std::string("not well-formed XML: ") + result.description());
+        } else {
+            bank.readable = true;
+            pugi::xml_node root = doc.document_element();
+            bank.rootLine = lineOf(root);
+            if (isCastleTag(root.name())) {
+                readCastle(root);
+            } else {
+                visitContainer(root);
+            }
+            reportNestedCastles(doc);
+            checkQuestionsForSolutions(bank);
+        }
+        lines_ = nullptr;
+        bank_ = nullptr;
+        return bank;
+    }
+
+    void checkMinimums(const BankInfo& bank) {
+        if (!bank.readable || bank.kind == BankKind::Draft) return;
+        for (const Castle& castle : kCastles) {
+            const CastleInfo* info = bank.find(castle.bankTag);
+            if (!info) {
+                fault(bank.file, bank.rootLine,
+                      "castle " + inQuotes(castle.bankTag) + " is missing");
+                continue;
+            }
+            const int wantQuestions =
+                bank.kind == BankKind::Dungeon ? kMinDungeonQuestions : kMinFinalQuestions;
+            const int questions = static_cast<int>(info->domande.questions.size());
+            if (questions < wantQuestions) {
+                fault(bank.file, info->domande.present ? info->domande.line : info->line,
+                      "castle " + inQuotes(info->tag) + " has " + counted(questions, "question") +
+                          "; the game's banks hold at least " + std::to_string(wantQuestions));
+            }
+            if (bank.kind == BankKind::Dungeon && info->anagrammi.enigmas < kMinEnigmas) {
+                fault(bank.file, info->anagrammi.present ? info->anagrammi.line : info->line,
+                      "castle " + inQuotes(info->tag) + " has " +
+                          counted(info->anagrammi.enigmas, "enigma") +
+                          "; the game's banks hold at least " + std::to_string(kMinEnigmas));
+            }
+        }
+    }
+
+    void compareBanks(const BankInfo& it, const BankInfo& en) {
+        if (!it.readable || !en.readable) return;
+        for (const CastleInfo& castle : it.castles) {
+            const CastleInfo* twin = en.find(castle.tag);
+            if (!twin) {
+                fault(it.file, castle.line,
+                      "castle " + inQuotes(castle.tag) + " has no English twin in " +
+                          en.file.filename().string());
+                continue;
+            }
+            compareSections(it, en, castle, castle.domande, twin->domande, "domande");
+            compareSections(it, en, castle, castle.anagrammi, twin->anagrammi, "anagrammi");
+        }
+        for (const CastleInfo& castle : en.castles) {
+            if (!it.find(castle.tag)) {
+                fault(en.file, castle.line,
+                      "castle " + inQuotes(castle.tag) + " has no Italian twin in " +
+                          it.file.filename().string());
+            }
+        }
+    }
+
+    // -- pages --
+
+    PageInfo readPages(const fs::path& file) {
+        PageInfo info;
+        info.file = file;
+        std::optional<std::string> text = readWholeFile(file);
+        if (!text) {
+            fault(file, 0, "cannot be read");
+            return info;
+        }
+        ++report_.pageFiles;
+        PageFile parsed = parsePageFile(*text);
+        for (const PageIssue& issue : parsed.issues) fault(file, issue.line, issue.message);
+        info.rootLine = parsed.rootLine;
+        if (!parsed.pages) return info;
+
+        const std::string stem = file.stem().string();
+        if (!castleByPagesKey(parsed.castle)) {
+            fault(file, parsed.rootLine,
+                  "castello=" + inQuotes(parsed.castle) + " is no castle's pages key");
+        }
+        if (parsed.language != kItalian && parsed.language != kEnglish) {
+            fault(file, parsed.rootLine,
+                  "lingua=" + inQuotes(parsed.language) + " is not IT or EN");
+        }
+        if (stem != parsed.castle + parsed.language) {
+            fault(file, parsed.rootLine,
+                  "the file holds castello=" + inQuotes(parsed.castle) +
+                      " lingua=" + inQuotes(parsed.language) + ", so the game looks for it as " +
+                      parsed.castle + parsed.language + ".xml");
+        }
+        checkPageSet(file, parsed.pages->approfondimenti);
+        for (const std::vector<Page>& set : parsed.pages->keySets) checkPageSet(file, set);
+        info.pages = std::move(parsed.pages);
+        return info;
+    }
+
+    void checkPageMinimums(const PageInfo& info) {
+        if (!info.pages) return;
+        const int inDepth = static_cast<int>(info.pages->approfondimenti.size());
+        if (inDepth < kMinInDepthPages) {
+            fault(info.file, info.rootLine,
+                  "<approfondimenti> has " + counted(inDepth, "page") +
+                      "; the game's sets hold at least " + std::to_string(kMinInDepthPages));
+        }
+        for (std::size_t k = 0; k < info.pages->keySets.size(); ++k) {
+            const int count = static_cast<int>(info.pages->keySets[k].size());
+            if (count < kMinKeySetPages) {
+                fault(info.file, info.rootLine,
+                      "<chiave n=\"" + std::to_string(k) + "\"> has " + counted(count, "page") +
+                          "; the game's sets hold at least " + std::to_string(kMinKeySetPages));
+            }
+        }
+    }
+
+    void comparePages(const PageInfo& it, const PageInfo& en) {
+        if (!it.pages || !en.pages) return;
+        comparePageSet(it, en, it.pages->approfondimenti, en.pages->approfondimenti,
+                       "<approfondimenti>");
+        for (std::size_t k = 0; k < 3; ++k) {
+            comparePageSet(it, en, it.pages->keySets[k], en.pages->keySets[k],
+                           "<chiave n=\"" + std::to_string(k) + "\">");
+        }
+    }
+
+  private:
+    int lineOf(const pugi::xml_node& node) const { return lines_->lineAt(node.offset_debug()); }
+    void fault(const pugi::xml_node& node, std::string message) {
+        fault(file_, lineOf(node), std::move(message));
+    }
+
+    CastleInfo& castleFor(const pugi::xml_node& node) {
+        for (CastleInfo& castle : bank_->castles) {
+            if (castle.tag == node.name()) return castle;
+        }
+        CastleInfo& castle = bank_->castles.emplace_back();
+        castle.tag = node.name();
+        castle.line = lineOf(node);
+        return castle;
+    }
+
+    // Castles stand under the root, or under wrapping elements that hold castles.
+    void visitContainer(const pugi::xml_node& root) {
+        // Every element with a castle somewhere below it, found in one pass up from each castle.
+        std::set<const void*> holders;
+        walkElements(root, [&](const pugi::xml_node& node) {
+            if (isCastleTag(node.name())) {
+                for (pugi::xml_node up = node.parent(); up && up != root; up = up.parent()) {
+                    if (!holders.insert(up.internal_object()).second) break;
+                }
+            }
+            return true;
+        });
+        walkElements(root, [&](const pugi::xml_node& node) {
+            if (isCastleTag(node.name())) {
+                readCastle(node);
+                return false;
+            }
+            if (holders.count(node.internal_object())) return true;
+            fault(node, "<" + std::string(node.name()) + "> is not a castle: castles are " +
+                            castleTagList());
+            return false;
+        });
+    }
+
+    // The game reads an element named after a castle at any depth, so one that stands inside
+    // a castle would be read as a castle of its own.
+    void reportNestedCastles(pugi::xml_document& doc) {
+        struct Walker : pugi::xml_tree_walker {
+            Checker* checker;
+            bool for_each(pugi::xml_node& node) override {
+                if (node.type() != pugi::node_element || !isCastleTag(node.name())) return true;
+                if (checker->readCastles_.count(node.internal_object())) return true;
+                checker->fault(node, "castle <" + std::string(node.name()) + "> inside <" +
+                                         node.parent().name() +
+                                         ">: the game reads it as a castle of its own");
+                return true;
+            }
+        } walker;
+        walker.checker = this;
+        doc.traverse(walker);
+    }
+
+    // Nodes that the game would count as items but that carry no content.
+    bool reportStrayNode(const pugi::xml_node& node, std::string_view where) {
+        switch (node.type()) {
+            case pugi::node_comment:
+                fault(node, "comment inside " + std::string(where) +
+                                ": keep comments outside castle elements");
+                return true;
+            case pugi::node_pi:
+                fault(node, "processing instruction inside " + std::string(where));
+                return true;
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                fault(node, "stray text inside " + std::string(where));
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    void readCastle(const pugi::xml_node& node) {
+        readCastles_.insert(node.internal_object());
+        CastleInfo& castle = castleFor(node);
+        const std::string where = "castle <" + castle.tag + ">";
+        for (pugi::xml_node child : node.children()) {
+            if (reportStrayNode(child, where) || child.type() != pugi::node_element) continue;
+            std::string_view name = child.name();
+            if (name == "domande" || name == "anagrammi") {
+                SectionInfo& section = name == "domande" ? castle.domande : castle.anagrammi;
+                if (section.present) {
+                    fault(child, "a second <" + std::string(name) + "> for castle " +
+                                     inQuotes(castle.tag) + " (the first is at line " +
+                                     std::to_string(section.line) +
+                                     "): the game reads only the last one");
+                }
+                section = SectionInfo{};
+                section.present = true;
+                section.line = lineOf(child);
+                readSection(child, castle, section, name == "domande");
+            } else if (!isCastleTag(name)) {
+                fault(child, "<" + std::string(name) + "> in " + where +
+                                 " is no section: sections are <domande> and <anagrammi>");
+            }
+        }
+    }
+
+    void readSection(const pugi::xml_node& node, const CastleInfo& castle, SectionInfo& section,
+                     bool questions) {
+        const std::string where = "<" + std::string(node.name()) + "> of " + inQuotes(castle.tag);
+        for (pugi::xml_node child : node.children()) {
+            if (reportStrayNode(child, where) || child.type() != pugi::node_element) continue;
+            if (questions) {
+                section.questions.push_back(readQuestion(child));
+                ++report_.questions;
+            } else {
+                readEnigma(child, section);
+                ++section.enigmas;
+                ++report_.enigmas;
+            }
+        }
+    }
+
+    // The parts of an item by position: elements and text, with comments reported.
+    std::vector<pugi::xml_node> partsOf(const pugi::xml_node& item, std::string_view where) {
+        std::vector<pugi::xml_node> parts;
+        for (pugi::xml_node child : item.children()) {
+            if (child.type() == pugi::node_element) {
+                parts.push_back(child);
+            } else {
+                reportStrayNode(child, where);
+            }
+        }
+        return parts;
+    }
+
+    void checkText(const pugi::xml_node& node, const std::string& text, std::string_view what) {
+        if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+            fault(node, std::string(what) + " is empty");
+        } else if (isSpace(text.front()) || isSpace(text.back())) {
+            fault(node, std::string(what) +
+                            " starts or ends with spaces or line breaks, which the game shows: "
+                            "write the text right against its tags");
+        }
+    }
+
+    QuestionInfo readQuestion(const pugi::xml_node& node) {
+        QuestionInfo question;
+        question.line = lineOf(node);
+        std::vector<pugi::xml_node> parts = partsOf(node, "a question");
+        if (parts.empty()) {
+            fault(node, "empty question: a question is its text, then its list of answers");
+            return question;
+        }
+        checkText(parts[0], wholeText(parts[0]), "question text");
+        if (parts.size() < 2) {
+            fault(node, "question without answers: its second element must list them");
+            return question;
+        }
+        if (parts.size() > 2) {
+            fault(parts[2],
+                  "a question has two parts, its text and its answers; the game "
+                  "ignores this one");
+        }
+        const pugi::xml_node list = parts[1];
+        std::map<std::string, int> seen;  // answer text -> line
+        int rights = 0;
+        for (pugi::xml_node answer : list.children()) {
+            if (reportStrayNode(answer, "a list of answers") ||
+                answer.type() != pugi::node_element) {
+                continue;
+            }
+            const int index = question.answers++;
+            const std::string text = wholeText(answer);
+            checkText(answer, text, "answer");
+            pugi::xml_attribute name = answer.attribute("name");
+            if (!name) {
+                fault(answer,
+                      "answer without attribute \"name\" (name=\"vera\" for the right "
+                      "one, e.g. name=\"falsa\" for the others)");
+            } else if (std::string_view(name.value()) == "vera") {
+                ++rights;
+                question.rightIndex = index;
+            } else {
+                std::string folded;
+                for (char c : std::string_view(name.value())) {
+                    if (!isSpace(c)) folded.push_back(static_cast<char>(std::tolower(c)));
+                }
+                if (folded == "vera") {
+                    fault(answer, "name=" + inQuotes(name.value()) +
+                                      " is not \"vera\": the game judges this answer wrong");
+                }
+            }
+            auto [it, inserted] = seen.emplace(text, lineOf(answer));
+            if (!inserted) {
+                fault(answer, "two answers read " + inQuotes(text) + " (the first is at line " +
+                                  std::to_string(it->second) + ")");
+            }
+        }
+        if (question.answers < kMinAnswers || question.answers > kMaxAnswers) {
+            fault(node, "question with " + counted(question.answers, "answer") +
+                            "; a question has " + std::to_string(kMinAnswers) + " to " +
+                            std::to_string(kMaxAnswers));
+        }
+        if (rights == 0) {
+            fault(node, "question without a right answer: mark exactly one answer name=\"vera\"");
+        } else if (rights > 1) {
+            fault(node, "question with " + std::to_string(rights) +
+                            " right answers: mark exactly one answer name=\"vera\"");
+        }
+        if (rights != 1) question.rightIndex = -1;
+        return question;
+    }
+
+    void readEnigma(const pugi::xml_node& node, SectionInfo& section) {
+        std::vector<pugi::xml_node> parts = partsOf(node, "an enigma");
+        if (parts.size() < 2) {
+            fault(node, "enigma without a solution: an enigma is its riddle, then its solution");
+            if (!parts.empty()) checkText(parts[0], wholeText(parts[0]), "riddle");
+            return;
+        }
+        checkText(parts[0], wholeText(parts[0]), "riddle");
+        if (parts.size() > 2) {
+            fault(parts[2],
+                  "an enigma has two parts, its riddle and its solution; the game "
+                  "ignores this one");
+        }
+        const std::string solution = wholeText(parts[1]);
+        bool valid = true;
+        if (std::optional<std::string> bad = firstNonLetter(solution)) {
+            fault(parts[1], "solution " + inQuotes(solution) + " holds " + describeCharacter(*bad) +
+                                ": a solution is letters A to Z only");
+            valid = false;
+        }
+        const int letters = countCharacters(solution);
+        if (letters < kMinSolutionLetters || letters > kMaxSolutionLetters) {
+            fault(parts[1], "solution " + inQuotes(solution) + " has " +
+                                counted(letters, "letter") + "; a solution has " +
+                                std::to_string(kMinSolutionLetters) + " to " +
+                                std::to_string(kMaxSolutionLetters));
+            valid = false;
+        }
+        if (valid) section.validSolutions.push_back(solution);
+    }
+
+    // Every letter of a solution is won with a question never asked before, and two wrong
+    // answers still leave a heart: a castle needs a question per letter plus two.
+    void checkQuestionsForSolutions(const BankInfo& bank) {
+        if (bank.kind == BankKind::Rooms) return;
+        for (const CastleInfo& castle : bank.castles) {
+            const std::string* longest = nullptr;
+            for (const std::string& s : castle.anagrammi.validSolutions) {
+                if (!longest || s.size() > longest->size()) longest = &s;
+            }
+            if (!longest) continue;
+            const int need = static_cast<int>(longest->size()) + 2;
+            const int have = static_cast<int>(castle.domande.questions.size());
+            if (have < need) {
+                fault(bank.file, castle.domande.present ? castle.domande.line : castle.line,
+                      "castle " + inQuotes(castle.tag) + " has " + counted(have, "question") +
+                          ", but its solution " + inQuotes(*longest) + " needs " +
+                          std::to_string(need) + ": one per letter, plus two for wrong answers");
+            }
+        }
+    }
+
+    void compareSections(const BankInfo& it, const BankInfo& en, const CastleInfo& castle,
+                         const SectionInfo& a, const SectionInfo& b, const std::string& name) {
+        const std::string what = "<" + name + "> of " + inQuotes(castle.tag);
+        if (a.present != b.present) {
+            if (a.present) {
+                fault(it.file, a.line,
+                      what + " has no English twin in " + en.file.filename().string());
+            } else {
+                fault(en.file, b.line,
+                      what + " has no Italian twin in " + it.file.filename().string());
+            }
+            return;
+        }
+        if (!a.present) return;
+        const std::string twinAt =
+            " (" + en.file.filename().string() + ":" + std::to_string(b.line) + ")";
+        if (a.questions.size() != b.questions.size()) {
+            fault(it.file, a.line,
+                  what + " has " + counted(a.questions.size(), "question") + ", its English twin" +
+                      twinAt + " has " + std::to_string(b.questions.size()));
+        } else {
+            for (std::size_t i = 0; i < a.questions.size(); ++i) {
+                const QuestionInfo& q = a.questions[i];
+                const QuestionInfo& t = b.questions[i];
+                const std::string label =
+                    "question " + std::to_string(i + 1) + " of " + inQuotes(castle.tag);
+                const std::string at =
+                    " (" + en.file.filename().string() + ":" + std::to_string(t.line) + ")";
+                if (q.answers != t.answers) {
+                    fault(it.file, q.line,
+                          label + " has " + counted(q.answers, "answer") + ", its English twin" +
+                              at + " has " + std::to_string(t.answers));
+                } else if (q.rightIndex >= 0 && t.rightIndex >= 0 && q.rightIndex != t.rightIndex) {
+                    fault(it.file, q.line,
+                          label + ": the right answer is answer " +
+                              std::to_string(q.rightIndex + 1) + ", in its English twin" + at +
+                              " answer " + std::to_string(t.rightIndex + 1));
+                }
+            }
+        }
+        if (a.enigmas != b.enigmas) {
+            fault(it.file, a.line,
+                  what + " has " + counted(a.enigmas, "enigma") + ", its English twin" + twinAt +
+                      " has " + std::to_string(b.enigmas));
+        }
+    }
+
+    void checkPageSet(const fs::path& file, const std::vector<Page>& set) {
+        for (const Page& page : set) {
+            ++report_.pages;
+            const int titleChars = countCharacters(page.title);
+            if (titleChars > kPageTitleMaxChars) {
+                fault(file, page.line,
+                      "title of " + counted(titleChars, "character") + "; a title holds " +
+                          std::to_string(kPageTitleMaxChars));
+            }
+            const int chars = countCharacters(page.text);
+            if (chars > kPageMaxChars) {
+                fault(file, page.line,
+                      "page of " + counted(chars, "character") + "; a screen holds " +
+                          std::to_string(kPageMaxChars));
+            }
+            const int lines = wrappedLineCount(page.text);
+            if (lines > kPageMaxLines) {
+                fault(file, page.line,
+                      "page of " + counted(lines, "line") + " at " +
+                          counted(kPageLineWidth, "character") + " a line; a screen holds " +
+                          std::to_string(kPageMaxLines));
+            }
+        }
+    }
+
+    void comparePageSet(const PageInfo& it, const PageInfo& en, const std::vector<Page>& a,
+                        const std::vector<Page>& b, const std::string& what) {
+        if (a.size() != b.size()) {
+            const int line = a.empty() ? it.rootLine : a.front().line;
+            fault(it.file, line,
+                  what + " has " + counted(a.size(), "page") + ", its English twin in " +
+                      en.file.filename().string() + " has " + std::to_string(b.size()));
+            return;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i].title.empty() != b[i].title.empty()) {
+                fault(it.file, a[i].line,
+                      "page " + std::to_string(i + 1) + " of " + what +
+                          (a[i].title.empty() ? " has no title, its English twin has one ("
+                                              : " has a title, its English twin has none (") +
+                          en.file.filename().string() + ":" + std::to_string(b[i].line) + ")");
+            }
+        }
+    }
+
+    BankCheckReport& report_;
+    fs::path file_;
+    BankInfo* bank_ = nullptr;
+    const LineIndex* lines_ = nullptr;
+    std::set<const void*> readCastles_;
+};
+
+// Files named NAME + "IT" and NAME + "EN" in one folder are twins.
+template <typename Info, typename Compare, typename Lone>
+void pairTwins(const std::vector<Info>& infos, Compare compare, Lone lone) {
+    std::map<std::string, const Info*> byStem;
+    for (const Info& info : infos) byStem[info.file.stem().string()] = &info;
+    for (const auto& [stem, info] : byStem) {
+        const bool italian = endsWith(stem, "IT");
+        const bool english = endsWith(stem, "EN");
+        if (!italian && !english) continue;
+        const std::string base = stem.substr(0, stem.size() - 2);
+        auto twin = byStem.find(base + (italian ? "EN" : "IT"));
+        if (twin == byStem.end()) {
+            lone(*info, base + (italian ? "EN" : "IT") + ".xml");
+        } else if (italian) {
+            compare(*info, *twin->second);
+        }
+    }
+}
+
+}  // namespace
+
+BankCheckReport checkBanks(const fs::path& dir) {
+    BankCheckReport report;
+    Checker checker(report);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        checker.fault(dir, 0, "no such folder");
+        return report;
+    }
+    const bool complete = fs::is_directory(dir / "banks", ec);
+    const fs::path banksDir = complete ? dir / "banks" : dir;
+    const fs::path pagesDir = dir / "pages";
+
+    std::vector<BankInfo> banks;
+    for (const fs::path& file : xmlFilesIn(banksDir)) banks.push_back(checker.readBank(file));
+    std::vector<PageInfo> pages;
+    for (const fs::path& file : xmlFilesIn(pagesDir)) pages.push_back(checker.readPages(file));
+
+    auto lone = [&](const auto& info, const std::string& twinName) {
+        if (complete) {
+            checker.fault(info.file, 0,
+                          "has no twin in the other language: " + twinName + " is missing");
+        }
+    };
+    pairTwins(
+        banks, [&](const BankInfo& it, const BankInfo& en) { checker.compareBanks(it, en); }, lone);
+    pairTwins(
+        pages, [&](const PageInfo& it, const PageInfo& en) { checker.comparePages(it, en); }, lone);
+
+    if (complete) {
+        for (const char* base : {"ProvaReading", "Livello2"}) {
+            for (std::string_view code : {kItalian, kEnglish}) {
+                const std::string name = base + std::string(code) + ".xml";
+                auto found = std::find_if(banks.begin(), banks.end(), [&](const BankInfo& b) {
+                    return b.file.filename() == name;
+                });
+                if (found == banks.end()) {
+                    checker.fault(banksDir / name, 0, "the bank is missing");
+                } else {
+                    checker.checkMinimums(*found);
+                }
+            }
+        }
+        for (const Castle& castle : kCastles) {
+            for (std::string_view code : {kItalian, kEnglish}) {
+                const std::string name = std::string(castle.pagesKey) + std::string(code) + ".xml";
+                auto found = std::find_if(pages.begin(), pages.end(), [&](const PageInfo& p) {
+                    return p.file.filename() == name;
+                });
+                if (found == pages.end()) {
+                    checker.fault(pagesDir / name, 0, "the page file is missing");
+                } else {
+                    checker.checkPageMinimums(*found);
+                }
+            }
+        }
+    }
+    if (banks.empty() && pages.empty() && !complete) {
+        checker.fault(dir, 0, "no bank (*.xml) or page (pages/*.xml) files found");
+    }
+    return report;
+}
+
+int checkBanksCommand(const fs::path& dir, std::ostream& out) {
+    const BankCheckReport report = checkBanks(dir);
+    for (const BankFault& fault : report.faults) {
+        out << fault.file.string();
+        if (fault.line > 0) out << ':' << fault.line;
+        out << ": " << fault.message << '\n';
+    }
+    const std::string summary =
+        "check-banks: " + counted(report.bankFiles, "bank file") + " (" +
+        counted(report.questions, "question") + ", " + counted(report.enigmas, "enigma") + "), " +
+        counted(report.pageFiles, "page file") + " (" + counted(report.pages, "page") + "): ";
+    if (report.faults.empty()) {
+        out << summary << "no faults\n";
+        return 0;
+    }
+    out << summary << counted(report.faults.size(), "fault") << '\n';
+    return 1;
+}
+
+}  // namespace castelli

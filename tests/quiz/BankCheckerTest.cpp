@@ -1,0 +1,149 @@
+#include "quiz/BankChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace castelli {
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(CASTELLI_TEST_DATA) / "check-banks";
+
+std::string describe(const BankCheckReport& report) {
+    std::string all;
+    for (const BankFault& fault : report.faults) {
+        all += fault.file.string() + ":" + std::to_string(fault.line) + ": " + fault.message + "\n";
+    }
+    return all;
+}
+
+bool hasFault(const BankCheckReport& report, const std::string& file, const std::string& text) {
+    for (const BankFault& fault : report.faults) {
+        if (fault.file.filename() == file && fault.message.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(BankChecker, ShippedContentIsClean) {
+    std::ostringstream out;
+    EXPECT_EQ(checkBanksCommand(CASTELLI_SOURCE_ASSETS, out), 0) << out.str();
+    EXPECT_NE(out.str().find("4 bank files"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("10 page files"), std::string::npos) << out.str();
+}
+
+// Each fixture folder holds one fault; the checker must find exactly that one, in the right
+// file and on the right line.
+TEST(BankChecker, EachFaultIsReportedWithFileAndLine) {
+    struct Case {
+        const char* fixture;
+        const char* file;  // relative to the fixture folder
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not-xml", "ProvaReadingIT.xml", 5, "not well-formed XML"},
+        {"castle-misspelt", "ProvaReadingIT.xml", 5, "<monteverd> is not a castle"},
+        {"section-misspelt", "ProvaReadingIT.xml", 3,
+         "<domanda> in castle <bisaccia> is no section"},
+        {"no-right-answer", "ProvaReadingIT.xml", 5, "without a right answer"},
+        {"two-right-answers", "ProvaReadingIT.xml", 4, "with 2 right answers"},
+        {"vera-misspelt", "ProvaReadingIT.xml", 8, "name=\"Vera \" is not \"vera\""},
+        {"one-answer", "ProvaReadingIT.xml", 4, "question with 1 answer;"},
+        {"five-answers", "ProvaReadingIT.xml", 5, "question with 5 answers;"},
+        {"same-answer-twice", "ProvaReadingIT.xml", 9, "two answers read \"Qui\""},
+        {"answer-without-name", "ProvaReadingIT.xml", 8, "answer without attribute \"name\""},
+        {"text-with-spaces", "ProvaReadingIT.xml", 5, "starts or ends with spaces"},
+        {"comment-in-castle", "ProvaReadingIT.xml", 4, "comment inside castle <bisaccia>"},
+        {"stray-text", "ProvaReadingIT.xml", 4, "stray text inside <domande>"},
+        {"section-twice", "ProvaReadingIT.xml", 6, "a second <domande> for castle"},
+        {"castle-inside-castle", "ProvaReadingIT.xml", 5, "castle <torella> inside <t>"},
+        {"solution-not-a-to-z", "ProvaReadingIT.xml", 6, "\"CITTÀ\" holds \"À\""},
+        {"solution-too-short", "ProvaReadingIT.xml", 4, "has 2 letters"},
+        {"solution-too-long", "ProvaReadingIT.xml", 6, "has 26 letters"},
+        {"too-few-questions", "ProvaReadingIT.xml", 4, "has 5 questions, but its solution"},
+        {"twin-question-missing", "ProvaReadingIT.xml", 3, "has 2 questions, its English twin"},
+        {"twin-answers-differ", "Livello2IT.xml", 5, "question 2 of \"bisaccia\" has 3 answers"},
+        {"twin-right-answer-moved", "Livello2IT.xml", 4, "the right answer is answer 1"},
+        {"twin-castle-missing", "Livello2IT.xml", 5, "castle \"torella\" has no English twin"},
+        {"page-not-xml", "pages/bisacciaIT.xml", 5, "not well-formed XML"},
+        {"page-too-long", "pages/bisacciaIT.xml", 4, "page of 431 characters"},
+        {"page-too-many-lines", "pages/bisacciaIT.xml", 3, "page of 9 lines"},
+        {"page-title-too-long", "pages/bisacciaIT.xml", 3, "title of 44 characters"},
+        {"page-twin-missing", "pages/bisacciaIT.xml", 3, "has 2 pages, its English twin"},
+        {"page-wrong-name", "pages/bisacciaIT.xml", 1, "the game looks for it as morraIT.xml"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path dir = kFixtures / c.fixture;
+        const BankCheckReport report = checkBanks(dir);
+        ASSERT_EQ(report.faults.size(), 1u) << c.fixture << "\n" << describe(report);
+        const BankFault& fault = report.faults[0];
+        EXPECT_EQ(fault.file.lexically_relative(dir), c.file) << c.fixture;
+        EXPECT_EQ(fault.line, c.line) << c.fixture << ": " << fault.message;
+        EXPECT_NE(fault.message.find(c.message), std::string::npos)
+            << c.fixture << ": " << fault.message;
+    }
+}
+
+TEST(BankChecker, CommandPrintsFileLineAndFails) {
+    std::ostringstream out;
+    const std::filesystem::path dir = kFixtures / "not-xml";
+    EXPECT_EQ(checkBanksCommand(dir, out), 1);
+    const std::string text = out.str();
+    EXPECT_EQ(text.find((dir / "ProvaReadingIT.xml").string() + ":5: not well-formed XML"), 0u)
+        << text;
+    EXPECT_NE(text.find("check-banks: 1 bank file (0 questions, 0 enigmas), 0 page files "
+                        "(0 pages): 1 fault\n"),
+              std::string::npos)
+        << text;
+
+    std::ostringstream missing;
+    EXPECT_EQ(checkBanksCommand(kFixtures / "no-such-folder", missing), 1);
+    EXPECT_NE(missing.str().find("no such folder"), std::string::npos) << missing.str();
+}
+
+// A folder with banks/ is the game's own content, which must also be complete.
+TEST(BankChecker, AssetsFolderMustBeComplete) {
+    const BankCheckReport report = checkBanks(kFixtures / "incomplete");
+    const std::string all = describe(report);
+    EXPECT_TRUE(hasFault(report, "ProvaReadingIT.xml", "ProvaReadingEN.xml is missing")) << all;
+    EXPECT_TRUE(hasFault(report, "Livello2EN.xml", "the bank is missing")) << all;
+    EXPECT_TRUE(hasFault(report, "ProvaReadingIT.xml", "castle \"torella\" is missing")) << all;
+    EXPECT_TRUE(hasFault(report, "ProvaReadingIT.xml",
+                         "castle \"bisaccia\" has 1 question; the game's banks hold at least 24"))
+        << all;
+    EXPECT_TRUE(hasFault(report, "ProvaReadingIT.xml", "has 1 enigma; the game's banks hold"))
+        << all;
+    EXPECT_TRUE(hasFault(report, "morraEN.xml", "the page file is missing")) << all;
+    // A castle whose only solution needs six questions, with one.
+    EXPECT_TRUE(hasFault(report, "ProvaReadingIT.xml", "solution \"CASA\" needs 6")) << all;
+}
+
+// A damaged file may nest elements without end; the checker walks it without recursion.
+TEST(BankChecker, DeeplyNestedFileIsWalkedWithoutRecursion) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / "castelli-deep-bank";
+    std::filesystem::create_directories(dir);
+    const int depth = 200000;
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<w>";
+        close += "</w>";
+    }
+    std::ofstream(dir / "ProvaReadingIT.xml")
+        << "<banca>" << open << "<bisaccia><domande><q><t>" << open << "Chi?" << close
+        << "</t><a><r name=\"vera\">Io</r><r name=\"falsa\">Tu</r></a></q></domande></bisaccia>"
+        << close << "</banca>";
+    const BankCheckReport report = checkBanks(dir);
+    EXPECT_TRUE(report.faults.empty()) << describe(report);
+    EXPECT_EQ(report.questions, 1);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace castelli
