@@ -401,8 +401,9 @@ void Engine::flushDestroys() {
     while (!removeQueue_.empty() || !destroyQueue_.empty()) {
         auto removals = std::move(removeQueue_);
         removeQueue_.clear();
-        for (auto& [ref, component] : removals) {
-            GameObject* o = ref.get();
+        for (auto& removal : removals) {
+            GameObject* o = removal.first.get();
+            Component* component = removal.second;
             if (!o) continue;
             const bool attached = std::any_of(o->components_.begin(), o->components_.end(),
                                               [&](const auto& p) { return p.get() == component; });
