@@ -71,7 +71,6 @@ class InsertionOrderList {
 
     /// The entry at `index` (0 the oldest, size() - 1 the newest).
     const T& operator[](int index) const { return slots_[static_cast<std::size_t>(slotOf(index))]; }
-    T& operator[](int index) { return slots_[static_cast<std::size_t>(slotOf(index))]; }
 
     /// Removes the entry at `index`; later entries move one index down.
     void erase(int index) {
