@@ -1,7 +1,6 @@
 #include "maze/BasicMazeGenerator.h"
 
 #include "platform/Log.h"
-#include "platform/Random.h"
 
 #include <climits>
 #include <cstdint>
@@ -23,7 +22,7 @@ std::string cellText(int row, int column) {
 
 }  // namespace
 
-BasicMazeGenerator::BasicMazeGenerator(int rows, int columns) {
+BasicMazeGenerator::BasicMazeGenerator(int rows, int columns) : shared_(Random::shared()) {
     const std::int64_t rowCount = sideLength(rows);
     const std::int64_t columnCount = sideLength(columns);
     // Cells are numbered with int (pending lists, walks), so the whole grid must fit one.
@@ -55,18 +54,15 @@ void BasicMazeGenerator::SetMazeCell(int row, int column, const MazeCell& cell) 
     cellAt(row, column) = cell;
 }
 
-int BasicMazeGenerator::draw(int minInclusive, int maxExclusive) {
-    if (drawSource_) {
-        const int value = drawSource_(minInclusive, maxExclusive);
-        // A scripted source that leaves the range would send a generator off the grid.
-        if (value < minInclusive || value >= maxExclusive) {
-            throw std::out_of_range("maze draw " + std::to_string(value) + " outside [" +
-                                    std::to_string(minInclusive) + ", " +
-                                    std::to_string(maxExclusive) + ")");
-        }
-        return value;
+int BasicMazeGenerator::drawFromSource(int minInclusive, int maxExclusive) {
+    const int value = drawSource_(minInclusive, maxExclusive);
+    // A scripted source that leaves the range would send a generator off the grid.
+    if (value < minInclusive || value >= maxExclusive) {
+        throw std::out_of_range("maze draw " + std::to_string(value) + " outside [" +
+                                std::to_string(minInclusive) + ", " + std::to_string(maxExclusive) +
+                                ")");
     }
-    return Random::shared().range(minInclusive, maxExclusive);
+    return value;
 }
 
 }  // namespace castelli

@@ -6,8 +6,10 @@
 #pragma once
 
 #include "maze/MazeCell.h"
+#include "platform/Random.h"
 
 #include <cassert>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -55,14 +57,35 @@ class BasicMazeGenerator {
         return mMaze[static_cast<std::size_t>(row) * static_cast<std::size_t>(mMazeColumns) +
                      static_cast<std::size_t>(column)];
     }
+    /// Calls visit(direction, neighbour) for the four neighbours of (row, column) in the fixed
+    /// order Right, Front, Left, Back; `neighbour` is null outside the grid. Written out so
+    /// that each call sees its direction as a constant.
+    template <typename Visit>
+    void forEachNeighbour(int row, int column, Visit&& visit) {
+        MazeCell* const cell = &cellAt(row, column);
+        visit(Direction::Right, column + 1 < mMazeColumns ? cell + 1 : nullptr);
+        visit(Direction::Front, row + 1 < mMazeRows ? cell + mMazeColumns : nullptr);
+        visit(Direction::Left, column > 0 ? cell - 1 : nullptr);
+        visit(Direction::Back, row > 0 ? cell - mMazeColumns : nullptr);
+    }
+    /// Position of a cell of the grid in mMaze.
+    std::size_t indexOf(const MazeCell* cell) const {
+        return static_cast<std::size_t>(cell - mMaze.data());
+    }
     /// One draw from [minInclusive, maxExclusive).
-    int draw(int minInclusive, int maxExclusive);
+    int draw(int minInclusive, int maxExclusive) {
+        return drawSource_ ? drawFromSource(minInclusive, maxExclusive)
+                           : shared_.range(minInclusive, maxExclusive);
+    }
 
     int mMazeRows;
     int mMazeColumns;
     std::vector<MazeCell> mMaze;  ///< row-major: [row * mMazeColumns + column]
 
   private:
+    int drawFromSource(int minInclusive, int maxExclusive);
+
+    Random& shared_;
     DrawSource drawSource_;
 };
 

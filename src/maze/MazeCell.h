@@ -39,14 +39,17 @@ constexpr int columnStep(Direction direction) {
 /// The flags of one grid position; every flag is false in a fresh cell. A wall flag says a
 /// wall stands on that side of this cell: a boundary between two cells is closed when either
 /// of them has its flag.
+///
+/// The flags are one bit each, so a cell is one byte: a 2000 x 2000 grid then stays within
+/// the processor's cache, which a byte per flag would not.
 class MazeCell {
   public:
-    bool IsVisited = false;  ///< the generator has processed the cell
-    bool WallRight = false;  ///< wall on the column + 1 side
-    bool WallFront = false;  ///< wall on the row + 1 side
-    bool WallLeft = false;   ///< wall on the column - 1 side
-    bool WallBack = false;   ///< wall on the row - 1 side
-    bool IsGoal = false;     ///< a dead end: no way onward when it was first processed
+    bool IsVisited : 1 = false;  ///< the generator has processed the cell
+    bool WallRight : 1 = false;  ///< wall on the column + 1 side
+    bool WallFront : 1 = false;  ///< wall on the row + 1 side
+    bool WallLeft : 1 = false;   ///< wall on the column - 1 side
+    bool WallBack : 1 = false;   ///< wall on the row - 1 side
+    bool IsGoal : 1 = false;     ///< a dead end: no way onward when it was first processed
 
     /// Whether a wall stands on the side a move in `direction` leaves through (Start: none).
     constexpr bool hasWall(Direction direction) const {
@@ -86,6 +89,8 @@ class MazeCell {
 
     friend bool operator==(const MazeCell&, const MazeCell&) = default;
 };
+
+static_assert(sizeof(MazeCell) == 1);
 
 /// The four moves in the order every generator examines a cell's neighbours.
 inline constexpr Direction kNeighbourOrder[4] = {Direction::Right, Direction::Front,

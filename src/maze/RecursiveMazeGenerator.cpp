@@ -1,5 +1,7 @@
 #include "maze/RecursiveMazeGenerator.h"
 
+#include "maze/CellBits.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +27,11 @@ void RecursiveMazeGenerator::VisitCell(int row, int column, Direction moveMade) 
         int column;
         Direction moveMade;
     };
+    // IsVisited again, densely, for the neighbour tests (see CellBits).
+    CellBits visited(mMaze.size());
+    for (std::size_t i = 0; i < mMaze.size(); ++i) {
+        if (mMaze[i].IsVisited) visited.set(i);
+    }
     std::vector<Frame> frames;
     frames.push_back({row, column, moveMade});
     Direction moves[4];
@@ -34,17 +41,16 @@ void RecursiveMazeGenerator::VisitCell(int row, int column, Direction moveMade) 
         MazeCell& cell = cellAt(frame.row, frame.column);
 
         int count = 0;
-        for (const Direction direction : kNeighbourOrder) {
-            const int nextRow = frame.row + rowStep(direction);
-            const int nextColumn = frame.column + columnStep(direction);
-            if (contains(nextRow, nextColumn) && !cellAt(nextRow, nextColumn).IsVisited) {
+        forEachNeighbour(frame.row, frame.column, [&](Direction direction, MazeCell* next) {
+            if (next && !visited.test(indexOf(next))) {
                 moves[count++] = direction;
             } else if (!cell.IsVisited && frame.moveMade != opposite(direction)) {
                 cell.setWall(direction, true);
             }
-        }
+        });
         if (count == 0 && !cell.IsVisited) cell.IsGoal = true;
         cell.IsVisited = true;
+        visited.set(indexOf(&cell));
 
         if (count >= 1) {
             const Direction move = moves[draw(0, count)];

@@ -9,19 +9,11 @@ std::string TreeMazeGenerator::CellToVisit::toString() const {
 }
 
 TreeMazeGenerator::TreeMazeGenerator(int rows, int columns)
-    : BasicMazeGenerator(rows, columns), queued_(mMaze.size(), 0) {}
+    : BasicMazeGenerator(rows, columns), joined_(mMaze.size()) {}
 
 void TreeMazeGenerator::enqueue(const CellToVisit& entry) {
-    queued_[static_cast<std::size_t>(entry.Row) * static_cast<std::size_t>(mMazeColumns) +
-            static_cast<std::size_t>(entry.Column)] = 1;
+    joined_.set(indexOf(&cellAt(entry.Row, entry.Column)));
     mCellsToVisit.push_back(entry);
-}
-
-void TreeMazeGenerator::dequeue(int index) {
-    const CellToVisit& entry = mCellsToVisit[index];
-    queued_[static_cast<std::size_t>(entry.Row) * static_cast<std::size_t>(mMazeColumns) +
-            static_cast<std::size_t>(entry.Column)] = 0;
-    mCellsToVisit.erase(index);
 }
 
 void TreeMazeGenerator::GenerateMaze() {
@@ -37,17 +29,14 @@ void TreeMazeGenerator::GenerateMaze() {
         MazeCell& cell = cellAt(current.Row, current.Column);
 
         int count = 0;
-        for (const Direction direction : kNeighbourOrder) {
-            const int row = current.Row + rowStep(direction);
-            const int column = current.Column + columnStep(direction);
-            const bool inside = contains(row, column);
-            if (inside && !cellAt(row, column).IsVisited && !IsCellInList(row, column)) {
+        forEachNeighbour(current.Row, current.Column, [&](Direction direction, MazeCell* next) {
+            if (next && !joined_.test(indexOf(next))) {
                 moves[count++] = direction;
             } else if (!cell.IsVisited && current.MoveMade != opposite(direction)) {
                 cell.setWall(direction, true);
-                if (inside) cellAt(row, column).setWall(opposite(direction), true);
+                if (next) next->setWall(opposite(direction), true);
             }
-        }
+        });
         if (count == 0 && !cell.IsVisited) cell.IsGoal = true;
         cell.IsVisited = true;
 
@@ -56,7 +45,7 @@ void TreeMazeGenerator::GenerateMaze() {
             enqueue({current.Row + rowStep(move), current.Column + columnStep(move), move});
         } else {
             // Entries are unique by cell, so the entry taken is the one to drop.
-            dequeue(index);
+            mCellsToVisit.erase(index);
         }
     }
 }

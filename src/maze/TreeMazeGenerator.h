@@ -4,11 +4,10 @@
 #pragma once
 
 #include "maze/BasicMazeGenerator.h"
+#include "maze/CellBits.h"
 #include "maze/InsertionOrderList.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace castelli {
 
@@ -34,20 +33,17 @@ class TreeMazeGenerator : public BasicMazeGenerator {
     virtual int GetCellInRange(int max) = 0;
 
   protected:
-    /// Whether (row, column) is waiting in the pending list; constant time.
-    bool IsCellInList(int row, int column) const {
-        return queued_[static_cast<std::size_t>(row) * static_cast<std::size_t>(mMazeColumns) +
-                       static_cast<std::size_t>(column)] != 0;
-    }
-
     /// The pending cells in insertion order.
     InsertionOrderList<CellToVisit> mCellsToVisit;
 
   private:
     void enqueue(const CellToVisit& entry);
-    void dequeue(int index);
 
-    std::vector<std::uint8_t> queued_;  // per cell: 1 while it is in mCellsToVisit
+    // A neighbour is free when it is neither visited nor waiting in the pending list. A cell
+    // only leaves the list once it is visited, and is only visited once it has joined the
+    // list, so "free" is exactly "never joined": one bit per cell answers both tests in
+    // constant time, where searching the list would take time in proportion to its length.
+    CellBits joined_;
 };
 
 /// Always takes the newest pending cell: long winding corridors.

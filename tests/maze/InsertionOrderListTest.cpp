@@ -70,5 +70,23 @@ TEST(InsertionOrderList, EmptiedListStartsAfresh) {
     EXPECT_EQ(list[1], 8);
 }
 
+TEST(InsertionOrderList, SelectFindsEveryRankOfABlock) {
+    const std::uint64_t words[] = {1ull,
+                                   0x8000000000000000ull,
+                                   ~0ull,
+                                   0xaaaaaaaaaaaaaaaaull,
+                                   0x00ff00000000ff01ull,
+                                   0x8000000100000001ull,
+                                   0x123456789abcdef0ull};
+    for (const std::uint64_t word : words) {
+        int rank = 0;
+        for (int bit = 0; bit < 64; ++bit) {
+            if (!((word >> bit) & 1u)) continue;
+            EXPECT_EQ(selectSetBit(word, rank), bit) << std::hex << word << " rank " << rank;
+            ++rank;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace castelli
