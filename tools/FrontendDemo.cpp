@@ -1,0 +1,78 @@
+// Draws the renderer's test scenes into PNG files, for a developer to look at:
+//   castelli_demo --out DIR [--size 1920x1080] [--time 1.5]
+// Runs on any display, and headless under xvfb-run or with SDL_VIDEODRIVER=offscreen.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "frontend/DemoScene.h"
+#include "frontend/Graphics.h"
+#include "frontend/Screenshot.h"
+#include "frontend/Window.h"
+#include "platform/Log.h"
+
+using namespace castelli;
+
+int main(int argc, char** argv) {
+    CLI::App app("Draws the renderer's test scenes into PNG files");
+    std::string out = "demo-screens";
+    std::string size = "1920x1080";
+    float time = 1.0f;
+    bool verbose = false;
+    app.add_option("--out", out, "folder for the pictures");
+    app.add_option("--size", size, "picture size WxH");
+    app.add_option("--time", time, "seconds of flame flicker");
+    app.add_flag("--verbose", verbose, "diagnostic lines");
+    CLI11_PARSE(app, argc, argv);
+    setLogVerbose(verbose);
+
+    const auto pixels = parseWindowSize(size);
+    if (!pixels) {
+        std::fprintf(stderr, "bad --size %s (use WxH)\n", size.c_str());
+        return 2;
+    }
+    Window window;
+    WindowOptions options;
+    options.width = pixels->x;
+    options.height = pixels->y;
+    options.hidden = true;
+    if (!window.open(options)) return 1;
+    std::printf("GL_RENDERER %s\n", window.renderer().c_str());
+
+    Graphics graphics;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!graphics.init()) return 1;
+    const auto t1 = std::chrono::steady_clock::now();
+    std::printf("set-up %.0f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count());
+
+    std::filesystem::create_directories(out);
+    struct Shot {
+        const char* name;
+        RenderScene scene;
+        DemoScreen screen;
+    };
+    const Shot shots[] = {
+        {"corridor-hud", makeCorridorScene(time), DemoScreen::Hud},
+        {"corridor-question", makeCorridorScene(time), DemoScreen::Question},
+        {"corridor-enigma", makeCorridorScene(time), DemoScreen::Enigma},
+        {"menu", makeCorridorScene(time), DemoScreen::Menu},
+        {"loading", makeCorridorScene(time), DemoScreen::Loading},
+        {"dungeon", makeDungeonScene(14, 14, 3), DemoScreen::Hud},
+        {"dungeon-overview", makeDungeonScene(14, 14, 3, true), DemoScreen::Hud},
+    };
+    for (const Shot& shot : shots) {
+        const UiDrawList ui = makeDemoUi(shot.screen, time);
+        graphics.render(shot.scene, ui, *pixels);
+        const std::string path = out + "/" + shot.name + ".png";
+        if (!writePng(path, graphics.read())) return 1;
+        const RenderStats& s = graphics.sceneStats();
+        std::printf("%s: %d draw calls, %d instances (%d culled), %d lights, %d glyphs\n",
+                    path.c_str(), graphics.drawCalls(), s.instances, s.culled, s.lights,
+                    s.textGlyphs);
+    }
+    graphics.shutdown();
+    return 0;
+}
