@@ -16,6 +16,30 @@
 
 using namespace castelli;
 
+namespace {
+
+// The camera near the pad at the end of the corridor, looking at the letter and a candle.
+RenderScene closeUp(RenderScene scene) {
+    scene.camera.position = {1.2f, 1.5f, 15.2f};
+    scene.camera.rotation = rotationFromEuler({6.0f, -12.0f, 0.0f});
+    return scene;
+}
+
+// Every picture of the registry on a grey sheet, to look at them closely.
+ImageRGBA pictureSheet(const PictureAtlas& pictures) {
+    ImageRGBA atlas = pictures.image();
+    for (std::size_t i = 0; i < atlas.pixels.size(); i += 4) {
+        // Premultiplied over mid grey.
+        const float a = float(atlas.pixels[i + 3]) / 255.0f;
+        for (int c = 0; c < 3; ++c)
+            atlas.pixels[i + std::size_t(c)] = std::uint8_t(float(atlas.pixels[i + std::size_t(c)]) + 96.0f * (1.0f - a));
+        atlas.pixels[i + 3] = 255;
+    }
+    return atlas;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app("Draws the renderer's test scenes into PNG files");
     std::string out = "demo-screens";
@@ -62,6 +86,7 @@ int main(int argc, char** argv) {
         {"loading", makeCorridorScene(time), DemoScreen::Loading},
         {"dungeon", makeDungeonScene(14, 14, 3), DemoScreen::Hud},
         {"dungeon-overview", makeDungeonScene(14, 14, 3, true), DemoScreen::Hud},
+        {"closeup", closeUp(makeCorridorScene(time)), DemoScreen::None},
     };
     for (const Shot& shot : shots) {
         const UiDrawList ui = makeDemoUi(shot.screen, time);
@@ -73,6 +98,7 @@ int main(int argc, char** argv) {
                     path.c_str(), graphics.drawCalls(), s.instances, s.culled, s.lights,
                     s.textGlyphs);
     }
+    if (!writePng(out + "/pictures.png", pictureSheet(graphics.pictures()))) return 1;
     graphics.shutdown();
     return 0;
 }

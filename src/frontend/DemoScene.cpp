@@ -433,6 +433,8 @@ void menu(UiDrawList& ui) {
 UiDrawList makeDemoUi(DemoScreen screen, float time) {
     UiDrawList ui;
     switch (screen) {
+        case DemoScreen::None:
+            break;
         case DemoScreen::Hud:
             hud(ui);
             break;

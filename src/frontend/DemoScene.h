@@ -19,7 +19,7 @@ RenderScene makeCorridorScene(float time);
 /// corridor, or from above when `overview` is true.
 RenderScene makeDungeonScene(int rows, int columns, std::uint32_t seed, bool overview = false);
 
-enum class DemoScreen { Hud, Question, Enigma, Loading, Menu };
+enum class DemoScreen { None, Hud, Question, Enigma, Loading, Menu };
 
 /// A UI screen on the reference canvas.
 UiDrawList makeDemoUi(DemoScreen screen, float time = 0.0f);

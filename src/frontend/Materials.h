@@ -25,6 +25,7 @@ struct MaterialLook {
     float shininess;        ///< highlight exponent
     float bump;             ///< strength of the relief from the texture's height channel
     float metallic;         ///< 0 plastic highlights, 1 highlights tinted by the surface
+    float emission;         ///< own glow as a fraction of the colour (wax near its flame)
 };
 
 /// The look of each material, indexed by the enumeration.

@@ -146,8 +146,8 @@ ImageRGBA makeBrickTexture(int size, std::uint32_t seed) {
     m.jitter = 0.0f;
     m.joint = 0.007f;
     m.chip = 0.004f;
-    m.blockA = {0.50f, 0.24f, 0.16f};
-    m.blockB = {0.66f, 0.36f, 0.24f};
+    m.blockA = {0.46f, 0.25f, 0.18f};
+    m.blockB = {0.60f, 0.35f, 0.25f};
     m.mortar = {0.58f, 0.55f, 0.50f};
     m.grain = 0.22f;
     return makeMasonry(size, seed, m);
@@ -203,8 +203,8 @@ ImageRGBA makeMetalTexture(int size, std::uint32_t seed) {
 
 ImageRGBA makeGoldTexture(int size, std::uint32_t seed) {
     ImageRGBA image(size, size);
-    const Rgb gold{0.95f, 0.72f, 0.30f};
-    const Rgb deep{0.70f, 0.45f, 0.14f};
+    const Rgb gold{1.0f, 0.82f, 0.42f};
+    const Rgb deep{0.78f, 0.56f, 0.22f};
     for (int y = 0; y < size; ++y) {
         const float v = (float(y) + 0.5f) / float(size);
         for (int x = 0; x < size; ++x) {

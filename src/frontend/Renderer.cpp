@@ -69,6 +69,7 @@ uniform float uSpecular;
 uniform float uShininess;
 uniform float uBump;
 uniform float uMetallic;
+uniform float uEmission;
 uniform vec3 uEye;
 uniform vec3 uAmbient;
 uniform vec3 uFogColour;
@@ -105,7 +106,7 @@ void main() {
     vec3 albedo = tex.rgb * vColour.rgb;
     float distance = length(uEye - vWorld);
     if (uEmissive) {
-        vec3 glow = albedo * 2.5;
+        vec3 glow = albedo * 1.6;
         fragColour = vec4(toneMap(mix(uFogColour, glow, max(fogFactor(distance), 0.25)), uExposure), vColour.a);
         return;
     }
@@ -150,7 +151,7 @@ void main() {
     vec3 specularColour = mix(vec3(1.0), albedo * 1.6, uMetallic) * uSpecular;
     vec3 colour = albedo * diffuse * (1.0 - 0.6 * uMetallic) + specular * specularColour;
     // Metals keep a faint sheen even far from the lights.
-    colour += albedo * uMetallic * uAmbient * 0.8;
+    colour += albedo * uMetallic * uAmbient * 0.8 + albedo * uEmission;
     colour = mix(uFogColour, colour, fogFactor(distance));
     fragColour = vec4(toneMap(colour, uExposure), vColour.a);
 }
@@ -251,7 +252,7 @@ struct GpuMesh {
 };
 
 struct MaterialUniforms {
-    GLint textured, emissive, worldMapped, tiles, specular, shininess, bump, metallic;
+    GLint textured, emissive, worldMapped, tiles, specular, shininess, bump, metallic, emission;
 };
 
 struct TextVertex {
@@ -347,8 +348,8 @@ bool Renderer::Impl::init(const FontAtlas& fontAtlas) {
 
     glUseProgram(meshProgram);
     const auto u = [this](const char* name) { return glGetUniformLocation(meshProgram, name); };
-    material = {u("uTextured"), u("uEmissive"),  u("uWorldMapped"), u("uTiles"),
-                u("uSpecular"), u("uShininess"), u("uBump"),        u("uMetallic")};
+    material = {u("uTextured"),  u("uEmissive"), u("uWorldMapped"), u("uTiles"),   u("uSpecular"),
+                u("uShininess"), u("uBump"),     u("uMetallic"),    u("uEmission")};
     viewProjection = u("uViewProjection");
     eye = u("uEye");
     ambient = u("uAmbient");
@@ -544,6 +545,7 @@ void Renderer::drawScene(const RenderScene& scene, int width, int height) {
         glUniform1f(r.material.shininess, look.shininess);
         glUniform1f(r.material.bump, look.bump);
         glUniform1f(r.material.metallic, look.metallic);
+        glUniform1f(r.material.emission, look.emission);
         glBindTexture(GL_TEXTURE_2D, r.textures[std::size_t(b.material)]);
         // Planes are one-sided but are often seen from below (a ceiling): draw both sides.
         if (b.mesh == Primitive::Plane) glDisable(GL_CULL_FACE);
