@@ -32,7 +32,8 @@ ImageRGBA pictureSheet(const PictureAtlas& pictures) {
         // Premultiplied over mid grey.
         const float a = float(atlas.pixels[i + 3]) / 255.0f;
         for (int c = 0; c < 3; ++c)
-            atlas.pixels[i + std::size_t(c)] = std::uint8_t(float(atlas.pixels[i + std::size_t(c)]) + 96.0f * (1.0f - a));
+            atlas.pixels[i + std::size_t(c)] =
+                std::uint8_t(float(atlas.pixels[i + std::size_t(c)]) + 96.0f * (1.0f - a));
         atlas.pixels[i + 3] = 255;
     }
     return atlas;

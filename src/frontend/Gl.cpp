@@ -91,6 +91,7 @@ GLuint makeTexture(int width, int height, const void* rgba, bool srgb, bool mipm
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmapsAndRepeat) {
+        const DriverAllocations driver;
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))

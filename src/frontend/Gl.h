@@ -5,7 +5,22 @@
 
 #include <string_view>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>  // __lsan::ScopedDisabler
+#endif
+
 namespace castelli::gl {
+
+/// Held while the window system or the GL driver sets itself up: Mesa keeps a few small
+/// allocations for the life of the process (a bare context does, and so does its mipmap
+/// generator); they are not ours, so leak checking looks away from them.
+struct DriverAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler disabler;
+#else
+    DriverAllocations() {}  // user-provided, so a held guard is not an unused variable
+#endif
+};
 
 /// Compiles and links a program; 0 (and a log line naming `what`) on failure.
 GLuint makeProgram(std::string_view what, const char* vertexSource, const char* fragmentSource);

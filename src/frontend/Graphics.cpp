@@ -28,7 +28,7 @@ void Graphics::shutdown() {
 
 void Graphics::render(const RenderScene& scene, const UiDrawList& ui, glm::ivec2 size) {
     drawCalls_ = 0;
-    if (!ready_ || !target_.resize(size.x, size.y, kSamples)) return;
+    if (!ready_ || !target_.resize(size.x, size.y, samples_ > 1 ? samples_ : 0)) return;
     gl::resetDrawCalls();
     target_.bind();
     const glm::vec3 clear = renderer_.clearColour(scene.environment);

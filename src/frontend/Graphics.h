@@ -16,7 +16,7 @@ namespace castelli {
 
 class Graphics {
   public:
-    /// Multisampling of the frame target.
+    /// Multisampling of the frame target by default.
     static constexpr int kSamples = 4;
 
     Graphics() = default;
@@ -29,6 +29,10 @@ class Graphics {
     bool init(const FontFiles& fonts = {});
     /// Frees the GL side (while the context is current).
     void shutdown();
+    /// Samples per pixel of the frames from now on (0 or 1: no multisampling). Software
+    /// renderers draw much faster without it.
+    void setSamples(int samples) { samples_ = samples; }
+    int samples() const { return samples_; }
 
     /// Draws a frame of `size` pixels: the scene filling it, the UI on the letterboxed
     /// reference canvas over it.
@@ -52,6 +56,7 @@ class Graphics {
     FrameTarget target_;
     bool ready_ = false;
     int drawCalls_ = 0;
+    int samples_ = kSamples;
 };
 
 }  // namespace castelli

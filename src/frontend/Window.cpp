@@ -5,6 +5,7 @@
 
 #include <charconv>
 
+#include "frontend/Gl.h"
 #include "platform/Log.h"
 
 namespace castelli {
@@ -28,6 +29,7 @@ Window::~Window() {
 
 bool Window::open(const WindowOptions& options) {
     close();
+    const gl::DriverAllocations driver;
     // Fingers must reach the game as touches only, and the mouse as a pointer only.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -75,6 +77,7 @@ bool Window::open(const WindowOptions& options) {
 }
 
 void Window::close() {
+    const gl::DriverAllocations driver;
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);

@@ -108,9 +108,8 @@ TEST(Pictures, TheRegistryPacksEveryPictureAndWarnsOnceForUnknownNames) {
         c.fill([](glm::vec2) { return -1.0f; }, glm::vec4(1, 0, 0, 1));
     });
     atlas.build();
-    for (const char* n :
-         {"flag_it", "flag_uk", "heart", "heart_lost", "stick_base", "stick_knob", "gear", "back",
-          "help", "loading", "button", "white", "test_square"}) {
+    for (const char* n : {"flag_it", "flag_uk", "heart", "heart_lost", "stick_base", "stick_knob",
+                          "gear", "back", "help", "loading", "button", "white", "test_square"}) {
         const PictureEntry* e = atlas.find(n);
         ASSERT_NE(e, nullptr) << n;
         EXPECT_TRUE(e->u0 >= 0 && e->v0 >= 0 && e->u1 <= 1 && e->v1 <= 1 && e->u0 < e->u1 &&
