@@ -47,8 +47,8 @@ void candle(RenderScene& s, vec3 onWall, vec3 out) {
     const float yaw = glm::degrees(std::atan2(out.x, out.z));
     add(s, Primitive::Cube, Material::Metal, onWall + out * 0.14f + vec3(0, -0.06f, 0),
         {0.06f, 0.06f, 0.3f}, yaw);
-    add(s, Primitive::Cylinder, Material::Metal, base + vec3(0, -0.04f, 0), {0.16f, 0.02f, 0.16f});
-    add(s, Primitive::Cylinder, Material::Wax, base + vec3(0, 0.1f, 0), {0.09f, 0.12f, 0.09f}, 0.0f,
+    add(s, Primitive::Cylinder, Material::Metal, base + vec3(0, -0.04f, 0), {0.16f, 0.04f, 0.16f});
+    add(s, Primitive::Cylinder, Material::Wax, base + vec3(0, 0.1f, 0), {0.09f, 0.24f, 0.09f}, 0.0f,
         kWax);
     add(s, Primitive::Sphere, Material::Flame, base + vec3(0, 0.3f, 0), {0.06f, 0.13f, 0.06f}, 0.0f,
         kFlame);
@@ -64,8 +64,8 @@ void candle(RenderScene& s, vec3 onWall, vec3 out) {
 
 // A gold pad on the floor with its letter standing above it, facing `towards`.
 void letterPad(RenderScene& s, vec3 at, const char* letter, float yaw) {
-    add(s, Primitive::Cylinder, Material::Stone, at + vec3(0, 0.06f, 0), {1.7f, 0.06f, 1.7f});
-    add(s, Primitive::Cylinder, Material::Gold, at + vec3(0, 0.15f, 0), {1.35f, 0.04f, 1.35f});
+    add(s, Primitive::Cylinder, Material::Stone, at + vec3(0, 0.06f, 0), {1.7f, 0.12f, 1.7f});
+    add(s, Primitive::Cylinder, Material::Gold, at + vec3(0, 0.15f, 0), {1.35f, 0.08f, 1.35f});
     WorldText t;
     t.text = letter;
     t.model = modelMatrix(at + vec3(0, 1.35f, 0), rotationFromEuler({0, yaw, 0}), vec3(1.0f));

@@ -10,8 +10,38 @@
 namespace castelli {
 namespace {
 
-glm::vec2 onCanvas(glm::vec2 point, glm::vec2 windowSize) {
-    return fitCanvas(windowSize.x, windowSize.y).toCanvas(point);
+// SDL counts from the top left, the engine from the bottom left.
+glm::vec2 yUp(glm::vec2 point, glm::vec2 windowSize) {
+    return {point.x, windowSize.y - point.y};
+}
+
+const char* keyName(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_AC_BACK:
+            return "Back";
+        case SDLK_LSHIFT:
+            return "LeftShift";
+        case SDLK_RSHIFT:
+            return "RightShift";
+        case SDLK_LCTRL:
+            return "LeftControl";
+        default:
+            return nullptr;
+    }
+}
+
+// SDL numbers mouse buttons 1 left, 2 middle, 3 right; the engine 0, 2, 1.
+int engineButton(int sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return sdlButton - 1;
+    }
 }
 
 const char* padAxisName(int axis) {
@@ -89,7 +119,9 @@ std::optional<DeviceInput> InputPump::translate(const SDL_Event& e, glm::vec2 wi
             k.down = e.type == SDL_KEYDOWN;
             k.repeat = e.key.repeat != 0;
             if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
-                k.name = "Escape";
+                k.name = "Back";
+            } else if (const char* own = keyName(e.key.keysym.sym)) {
+                k.name = own;
             } else {
                 const char* name = SDL_GetKeyName(e.key.keysym.sym);
                 if (!name || !*name) return std::nullopt;
@@ -100,13 +132,14 @@ std::optional<DeviceInput> InputPump::translate(const SDL_Event& e, glm::vec2 wi
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
             return PointerInput{PointerInput::Kind::Move, 0,
-                                onCanvas({float(e.motion.x), float(e.motion.y)}, windowSize)};
+                                yUp({float(e.motion.x), float(e.motion.y)}, windowSize)};
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
             return PointerInput{
                 e.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Kind::Down : PointerInput::Kind::Up,
-                int(e.button.button), onCanvas({float(e.button.x), float(e.button.y)}, windowSize)};
+                engineButton(e.button.button),
+                yUp({float(e.button.x), float(e.button.y)}, windowSize)};
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -117,8 +150,7 @@ std::optional<DeviceInput> InputPump::translate(const SDL_Event& e, glm::vec2 wi
                                                : TouchPhase::Moved;
             // Fingers come in window fractions; off-window positions are kept, not clamped,
             // so a drag leaving the window ends where it left.
-            t.position =
-                onCanvas({e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y}, windowSize);
+            t.position = yUp({e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y}, windowSize);
             return t;
         }
         case SDL_CONTROLLERAXISMOTION: {

@@ -1,5 +1,7 @@
-// Device input: SDL events turned into the game's terms (key names, pointer and finger
-// positions on the reference canvas, game pad axes), ready for the engine's input queue.
+// Device input: SDL events turned into the engine's terms (key names, pointer and finger
+// positions in screen points with the origin at the bottom left and y up, game pad axes),
+// ready for the engine's input queue. The engine letterboxes the positions onto the
+// reference canvas itself, from the screen size it is given (the window's size in points).
 #pragma once
 
 #include <cstdint>
@@ -11,15 +13,14 @@
 
 #include <glm/vec2.hpp>
 
-#include "frontend/CanvasViewport.h"
-
 union SDL_Event;
 struct _SDL_GameController;
 
 namespace castelli {
 
-/// A key went down or up. Names are SDL's ("Escape", "Space", "W", "Left"); the device's
-/// back button arrives as "Escape", which is what the game listens for.
+/// A key went down or up, named as the engine names keys ("Escape", "Back" for the device's
+/// back button, "W", "Up", "Space", "Return", "LeftShift", "1"); keys the engine does not
+/// know keep SDL's name.
 struct KeyInput {
     std::string name;
     bool down = true;
@@ -29,8 +30,8 @@ struct KeyInput {
 /// The mouse: a move, or the primary (or another) button going down or up.
 struct PointerInput {
     enum class Kind { Move, Down, Up } kind = Kind::Move;
-    int button = 1;         ///< 1 primary, 2 middle, 3 secondary
-    glm::vec2 position{0};  ///< on the reference canvas
+    int button = 0;         ///< 0 primary, 1 secondary, 2 middle
+    glm::vec2 position{0};  ///< screen points, y up
 };
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
@@ -69,7 +70,7 @@ class InputPump {
     InputPump(const InputPump&) = delete;
     InputPump& operator=(const InputPump&) = delete;
 
-    /// One SDL event in the game's terms, for a window of `windowSize` points; nothing for
+    /// One SDL event in the engine's terms, for a window of `windowSize` points; nothing for
     /// events the game does not use (and for mouse events SDL made up from touches).
     static std::optional<DeviceInput> translate(const SDL_Event& event, glm::vec2 windowSize);
 

@@ -9,8 +9,8 @@ namespace castelli {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr std::array<std::string_view, kPrimitiveCount> kNames{"cube", "plane", "cylinder",
-                                                               "capsule", "sphere"};
+constexpr std::array<std::string_view, kPrimitiveCount> kNames{"cube",     "plane",   "quad",
+                                                               "cylinder", "capsule", "sphere"};
 
 std::uint32_t addVertex(MeshData& m, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
     m.vertices.push_back({p, glm::normalize(n), uv});
@@ -77,6 +77,17 @@ void addCap(MeshData& m, float y, float radius, int segments, float ny) {
                          {centre, first + std::uint32_t(i), first + std::uint32_t(i) + 1});
 }
 
+MeshData makeQuad() {
+    MeshData m;
+    const glm::vec3 n{0, 0, -1};
+    const std::uint32_t a = addVertex(m, {-0.5f, -0.5f, 0}, n, {0, 1});
+    const std::uint32_t b = addVertex(m, {0.5f, -0.5f, 0}, n, {1, 1});
+    const std::uint32_t c = addVertex(m, {0.5f, 0.5f, 0}, n, {1, 0});
+    const std::uint32_t d = addVertex(m, {-0.5f, 0.5f, 0}, n, {0, 0});
+    addQuad(m, a, b, c, d);
+    return m;
+}
+
 MeshData makeCylinder() {
     constexpr int kSegments = 24;
     MeshData m;
@@ -85,20 +96,20 @@ MeshData makeCylinder() {
         const float a = 2.0f * kPi * float(i) / float(kSegments);
         const glm::vec3 n{std::cos(a), 0, std::sin(a)};
         const float u = float(i) / float(kSegments);
-        addVertex(m, n * 0.5f + glm::vec3(0, -1, 0), n, {u, 0});
-        addVertex(m, n * 0.5f + glm::vec3(0, 1, 0), n, {u, 1});
+        addVertex(m, n * 0.5f + glm::vec3(0, -0.5f, 0), n, {u, 0});
+        addVertex(m, n * 0.5f + glm::vec3(0, 0.5f, 0), n, {u, 1});
     }
     for (int i = 0; i < kSegments; ++i) {
         const std::uint32_t b = first + std::uint32_t(i) * 2;
         addQuad(m, b, b + 2, b + 3, b + 1);
     }
-    addCap(m, 1.0f, 0.5f, kSegments, 1.0f);
-    addCap(m, -1.0f, 0.5f, kSegments, -1.0f);
+    addCap(m, 0.5f, 0.5f, kSegments, 1.0f);
+    addCap(m, -0.5f, 0.5f, kSegments, -1.0f);
     return m;
 }
 
 // A sphere of radius r whose upper half is lifted by `lift` and lower half lowered by it:
-// lift 0 gives a sphere, lift 0.5 with r 0.5 the capsule.
+// lift 0 gives a sphere, lift 0.25 with r 0.25 the capsule.
 MeshData makeStretchedSphere(float radius, float lift) {
     constexpr int kSegments = 24;
     constexpr int kRings = 16;  // even, so the equator is a ring
@@ -152,9 +163,10 @@ glm::vec3 primitiveHalfExtents(Primitive primitive) {
     switch (primitive) {
         case Primitive::Plane:
             return {0.5f, 0.0f, 0.5f};
-        case Primitive::Cylinder:
+        case Primitive::Quad:
+            return {0.5f, 0.5f, 0.0f};
         case Primitive::Capsule:
-            return {0.5f, 1.0f, 0.5f};
+            return {0.25f, 0.5f, 0.25f};
         default:
             return {0.5f, 0.5f, 0.5f};
     }
@@ -169,11 +181,14 @@ MeshData makePrimitiveMesh(Primitive primitive) {
         case Primitive::Plane:
             m = makePlane();
             break;
+        case Primitive::Quad:
+            m = makeQuad();
+            break;
         case Primitive::Cylinder:
             m = makeCylinder();
             break;
         case Primitive::Capsule:
-            m = makeStretchedSphere(0.5f, 0.5f);
+            m = makeStretchedSphere(0.25f, 0.25f);
             break;
         case Primitive::Sphere:
             m = makeStretchedSphere(0.5f, 0.0f);

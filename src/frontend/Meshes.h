@@ -1,9 +1,11 @@
 // The primitive meshes, generated in code.
 //
-// Sizes: the cube is 1 on every side, the plane 1 x 1 on the ground (facing up), the
-// sphere 1 across, the cylinder and the capsule 1 across and 2 tall; all are centred on
-// their origin. The world is left-handed (y up, z forward), so a face seen from outside
-// runs clockwise in the usual right-handed sense: cross(b - a, c - a) points inwards.
+// Sizes: every shape is one unit in size and centred on its origin, as the engine's
+// MeshRenderer states: the cube 1 on every side, the plane 1 x 1 on the ground (facing up),
+// the quad 1 x 1 upright (facing -z, seen by a viewer looking along +z), the sphere and the
+// cylinder 1 across and 1 tall, the capsule 0.5 across and 1 tall. The world is left-handed (y up,
+// z forward), so a face seen from outside runs clockwise in the usual right-handed sense: cross(b -
+// a, c - a) points inwards.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +19,11 @@
 namespace castelli {
 
 /// A primitive shape; scenes name them by the lower-case names below.
-enum class Primitive : std::uint8_t { Cube, Plane, Cylinder, Capsule, Sphere };
+enum class Primitive : std::uint8_t { Cube, Plane, Quad, Cylinder, Capsule, Sphere };
 
-inline constexpr int kPrimitiveCount = 5;
+inline constexpr int kPrimitiveCount = 6;
 
-/// The scene name of a primitive ("cube", "plane", "cylinder", "capsule", "sphere").
+/// The scene name of a primitive ("cube", "plane", "quad", "cylinder", "capsule", "sphere").
 std::string_view primitiveName(Primitive primitive);
 /// The primitive named `name`, if any.
 std::optional<Primitive> primitiveByName(std::string_view name);

@@ -547,8 +547,10 @@ void Renderer::drawScene(const RenderScene& scene, int width, int height) {
         glUniform1f(r.material.metallic, look.metallic);
         glUniform1f(r.material.emission, look.emission);
         glBindTexture(GL_TEXTURE_2D, r.textures[std::size_t(b.material)]);
-        // Planes are one-sided but are often seen from below (a ceiling): draw both sides.
-        if (b.mesh == Primitive::Plane) glDisable(GL_CULL_FACE);
+        // Planes and quads are one-sided but are often seen from behind (a ceiling, a
+        // sign): draw both sides.
+        const bool flat = b.mesh == Primitive::Plane || b.mesh == Primitive::Quad;
+        if (flat) glDisable(GL_CULL_FACE);
 
         const GpuMesh& mesh = r.meshes[std::size_t(b.mesh)];
         glBindVertexArray(mesh.vao);
@@ -561,7 +563,7 @@ void Renderer::drawScene(const RenderScene& scene, int width, int height) {
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 GLsizei(b.count));
         gl::countDrawCall();
-        if (b.mesh == Primitive::Plane) glEnable(GL_CULL_FACE);
+        if (flat) glEnable(GL_CULL_FACE);
     }
     glBindVertexArray(0);
 

@@ -141,7 +141,7 @@ std::shared_ptr<const SoundClip> SoundBank::find(std::string_view name) {
     if (const auto it = clips_.find(name); it != clips_.end()) return it->second;
     std::vector<std::shared_ptr<const SoundClip>> variants;
     for (int i = 0;; ++i) {
-        const auto it = clips_.find(std::string(name) + "_" + std::to_string(i));
+        const auto it = clips_.find(std::string(name) + std::to_string(i + 1));
         if (it == clips_.end()) break;
         variants.push_back(it->second);
     }
@@ -212,7 +212,7 @@ SoundBank makeGameSounds(int rate) {
         Synth s(rate, 0.16f);
         s.thump(0.0f, 380.0f + 90.0f * float(v), 72.0f + 9.0f * float(v),
                 0.035f + 0.006f * float(v), 1.0f, 1234u + std::uint32_t(v) * 77u);
-        bank.add(s.finish("footstep_" + std::to_string(v), 0.30f));
+        bank.add(s.finish("footstep" + std::to_string(v + 1), 0.30f));
     }
     {
         Synth s(rate, 0.3f);

@@ -20,8 +20,8 @@ struct SoundClip {
     }
 };
 
-/// The clips by name. A name with variants ("footstep" for "footstep_0" ... "footstep_3")
-/// resolves to each variant in turn, never the same one twice in a row.
+/// The clips by name. A name with numbered variants ("footstep" for "footstep1" ...
+/// "footstep4") resolves to each variant in turn, never the same one twice in a row.
 class SoundBank {
   public:
     void add(SoundClip clip);
@@ -41,7 +41,8 @@ class SoundBank {
 
 /// Synthesises every clip the game plays, at `sampleRate`: "right" (a bright rising
 /// arpeggio), "wrong" (a soft low buzz), "game_over" (falling tones), "victory" (a
-/// fanfare), "footstep" (four soft thumps), "jump", "land", "enigma_check" and "click".
+/// fanfare), "footstep1" to "footstep4" (soft thumps; "footstep" takes turns among them),
+/// "jump", "land", "enigma_check" and "click".
 SoundBank makeGameSounds(int sampleRate);
 
 /// Mixes clips into an interleaved float stream: several voices, one-shots over one

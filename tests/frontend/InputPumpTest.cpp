@@ -38,14 +38,17 @@ SDL_Event finger(Uint32 type, float x, float y, SDL_FingerID id) {
 
 }  // namespace
 
-TEST(InputPump, KeysArriveByNameAndTheBackButtonIsEscape) {
+TEST(InputPump, KeysArriveByTheEnginesNames) {
     struct Row {
         SDL_Keycode sym;
         SDL_Scancode scancode;
         const char* name;
     };
     const Row rows[] = {{SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, "Escape"},
-                        {SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, "Escape"},
+                        {SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, "Back"},
+                        {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, "LeftShift"},
+                        {SDLK_RETURN, SDL_SCANCODE_RETURN, "Return"},
+                        {SDLK_1, SDL_SCANCODE_1, "1"},
                         {SDLK_w, SDL_SCANCODE_W, "W"},
                         {SDLK_SPACE, SDL_SCANCODE_SPACE, "Space"},
                         {SDLK_LEFT, SDL_SCANCODE_LEFT, "Left"}};
@@ -59,28 +62,30 @@ TEST(InputPump, KeysArriveByNameAndTheBackButtonIsEscape) {
     EXPECT_FALSE(std::get<KeyInput>(*up).down);
 }
 
-TEST(InputPump, PointerPositionsLandOnTheReferenceCanvas) {
+TEST(InputPump, PointerPositionsCountFromTheBottomLeft) {
     struct Row {
         glm::vec2 window;
-        glm::vec2 point;
-        glm::vec2 canvas;
+        glm::vec2 sdl;     // from the top left
+        glm::vec2 screen;  // from the bottom left
     };
     const Row rows[] = {
-        {{1280, 720}, {640, 360}, {960, 540}},
-        {{1280, 720}, {0, 0}, {0, 0}},
-        {{2560, 1080}, {320, 0}, {0, 0}},         // the left bar ends at x 320
-        {{2560, 1080}, {100, 540}, {-220, 540}},  // in the bar: off the canvas
+        {{1280, 720}, {640, 360}, {640, 360}},
+        {{1280, 720}, {0, 0}, {0, 720}},
+        {{1280, 720}, {100, 700}, {100, 20}},
     };
     for (const Row& r : rows) {
         const auto input =
-            InputPump::translate(mouseButton(int(r.point.x), int(r.point.y), 0), r.window);
+            InputPump::translate(mouseButton(int(r.sdl.x), int(r.sdl.y), 0), r.window);
         ASSERT_TRUE(input && std::holds_alternative<PointerInput>(*input));
         const PointerInput& p = std::get<PointerInput>(*input);
         EXPECT_EQ(p.kind, PointerInput::Kind::Down);
-        EXPECT_EQ(p.button, 1);
-        EXPECT_NEAR(p.position.x, r.canvas.x, 0.01f);
-        EXPECT_NEAR(p.position.y, r.canvas.y, 0.01f);
+        EXPECT_EQ(p.button, 0);  // the primary button
+        EXPECT_NEAR(p.position.x, r.screen.x, 0.01f);
+        EXPECT_NEAR(p.position.y, r.screen.y, 0.01f);
     }
+    SDL_Event right = mouseButton(1, 1, 0);
+    right.button.button = SDL_BUTTON_RIGHT;
+    EXPECT_EQ(std::get<PointerInput>(*InputPump::translate(right, kWindow)).button, 1);
 }
 
 TEST(InputPump, FingersAreTouchesAndNeverAlsoThePointer) {
@@ -88,8 +93,10 @@ TEST(InputPump, FingersAreTouchesAndNeverAlsoThePointer) {
     ASSERT_TRUE(down && std::holds_alternative<TouchInput>(*down));
     EXPECT_EQ(std::get<TouchInput>(*down).phase, TouchPhase::Began);
     EXPECT_EQ(std::get<TouchInput>(*down).finger, 7);
-    EXPECT_NEAR(std::get<TouchInput>(*down).position.x, 480.0f, 0.01f);
-    EXPECT_NEAR(std::get<TouchInput>(*down).position.y, 540.0f, 0.01f);
+    EXPECT_NEAR(std::get<TouchInput>(*down).position.x, 320.0f, 0.01f);
+    EXPECT_NEAR(std::get<TouchInput>(*down).position.y, 360.0f, 0.01f);
+    const auto low = InputPump::translate(finger(SDL_FINGERDOWN, 0.5f, 0.9f, 8), kWindow);
+    EXPECT_NEAR(std::get<TouchInput>(*low).position.y, 72.0f, 0.01f);
     EXPECT_EQ(std::get<TouchInput>(
                   *InputPump::translate(finger(SDL_FINGERMOTION, 0.3f, 0.5f, 7), kWindow))
                   .phase,

@@ -26,9 +26,9 @@ std::shared_ptr<const SoundClip> constantClip(float value, int frames, int rate 
 
 TEST(GameSounds, EveryClipIsShortAudibleAndEndsInSilence) {
     SoundBank bank = makeGameSounds(44100);
-    const std::set<std::string> expected{"right",      "wrong",      "game_over",    "victory",
-                                         "footstep_0", "footstep_1", "footstep_2",   "footstep_3",
-                                         "jump",       "land",       "enigma_check", "click"};
+    const std::set<std::string> expected{"right",     "wrong",     "game_over",    "victory",
+                                         "footstep1", "footstep2", "footstep3",    "footstep4",
+                                         "jump",      "land",      "enigma_check", "click"};
     const std::vector<std::string> names = bank.names();
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
     for (const std::string& n : names) {
@@ -64,7 +64,8 @@ TEST(GameSounds, VariantsTakeTurnsWithoutRepeating) {
         seen.insert(last);
     }
     EXPECT_EQ(seen.size(), 4u);
-    EXPECT_EQ(bank.find("footstep_9"), nullptr);
+    EXPECT_EQ(bank.find("footstep9"), nullptr);
+    EXPECT_NE(bank.find("footstep1"), nullptr);
     EXPECT_EQ(bank.find("trumpet"), nullptr);
     EXPECT_EQ(bank.find(""), nullptr);
 }
