@@ -4,11 +4,13 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "frontend/DemoScene.h"
+#include "frontend/FrameLoop.h"
 #include "frontend/Graphics.h"
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
@@ -47,10 +49,13 @@ int main(int argc, char** argv) {
     std::string size = "1920x1080";
     float time = 1.0f;
     bool verbose = false;
+    int windowFrames = -1;
     app.add_option("--out", out, "folder for the pictures");
     app.add_option("--size", size, "picture size WxH");
     app.add_option("--time", time, "seconds of flame flicker");
     app.add_flag("--verbose", verbose, "diagnostic lines");
+    app.add_option("--window", windowFrames,
+                   "walk the corridor in a window for this many frames (0: until closed)");
     CLI11_PARSE(app, argc, argv);
     setLogVerbose(verbose);
 
@@ -63,7 +68,7 @@ int main(int argc, char** argv) {
     WindowOptions options;
     options.width = pixels->x;
     options.height = pixels->y;
-    options.hidden = true;
+    options.hidden = windowFrames < 0;
     if (!window.open(options)) return 1;
     std::printf("GL_RENDERER %s\n", window.renderer().c_str());
 
@@ -72,6 +77,29 @@ int main(int argc, char** argv) {
     if (!graphics.init()) return 1;
     const auto t1 = std::chrono::steady_clock::now();
     std::printf("set-up %.0f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count());
+
+    if (windowFrames >= 0) {
+        // Walks slowly down the corridor, the flames flickering; Escape or closing ends it.
+        float t = 0.0f;
+        FrameLoop loop(window, graphics);
+        const int frames = loop.run(
+            [&](float seconds, const std::vector<DeviceInput>& input) {
+                t += seconds;
+                for (const DeviceInput& i : input)
+                    if (const auto* key = std::get_if<KeyInput>(&i); key && key->name == "Escape")
+                        return false;
+                return true;
+            },
+            [&](Graphics& g, glm::ivec2 drawable) {
+                RenderScene scene = makeCorridorScene(t);
+                scene.camera.position.z += std::fmod(t, 16.0f);
+                g.render(scene, makeDemoUi(DemoScreen::Hud, t), drawable);
+            },
+            windowFrames);
+        std::printf("%d frames in the window\n", frames);
+        graphics.shutdown();
+        return 0;
+    }
 
     std::filesystem::create_directories(out);
     struct Shot {

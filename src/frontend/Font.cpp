@@ -286,15 +286,23 @@ void breakParagraph(const FontAtlas& font, std::u32string_view text, FontFace fa
             lines.push_back(line);
             line = std::u32string(word);
         }
-        // A word wider than the box is cut between letters.
-        while (line.size() > 1 && measureLine(font, line, face, size) > width) {
-            std::size_t fit = 1;
-            while (fit < line.size() &&
-                   measureLine(font, std::u32string_view(line).substr(0, fit + 1), face, size) <=
-                       width)
-                ++fit;
-            lines.push_back(line.substr(0, fit));
-            line.erase(0, fit);
+        // A word wider than the box is cut between letters, in one pass over it (a
+        // damaged text can hold a "word" of any length).
+        if (line.size() > 1 && measureLine(font, line, face, size) > width) {
+            std::size_t start = 0;
+            float pen = 0.0f;
+            for (std::size_t k = 0; k < line.size(); ++k) {
+                float step = font.glyph(face, line[k]).advance * size;
+                if (k > start) step += font.kerning(face, line[k - 1], line[k]) * size;
+                if (k > start && pen + step > width) {
+                    lines.push_back(line.substr(start, k - start));
+                    start = k;
+                    step = font.glyph(face, line[k]).advance * size;
+                    pen = 0.0f;
+                }
+                pen += step;
+            }
+            line.erase(0, start);
         }
     }
     lines.push_back(line);
@@ -305,6 +313,7 @@ void breakParagraph(const FontAtlas& font, std::u32string_view text, FontFace fa
 TextLayout layoutText(const FontAtlas& font, std::string_view text, const TextStyle& style, float x,
                       float y, float width, float height) {
     TextLayout layout;
+    if (!std::isfinite(style.size) || style.size <= 0.0f) return layout;
     const std::u32string codepoints = decodeUtf8(text);
     std::vector<std::u32string> lines;
     std::size_t start = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -121,6 +122,12 @@ TEST(TextLayout, WrapsAtBlanksAndBreaksWordsTooLong) {
         }
     }
     EXPECT_EQ(layoutText(font(), "", style(size), 0, 0, 100, 100).lines, 0);
+    EXPECT_EQ(layoutText(font(), "castello", style(std::nanf("")), 0, 0, 100, 100).lines, 0);
+    // A damaged text with one enormous word is cut quickly, every line within the box.
+    const TextLayout huge =
+        layoutText(font(), std::string(200000, 'm'), style(size), 0, 0, word, 1000);
+    EXPECT_GT(huge.lines, 1000);
+    EXPECT_LE(huge.width, word + 0.01f);
     EXPECT_TRUE(layoutText(font(), "   ", style(size), 0, 0, 100, 100).quads.empty());
 }
 

@@ -96,6 +96,20 @@ TEST_F(GraphicsTest, TheUiCoversTheLetterboxedCanvasOnly) {
     EXPECT_TRUE(near(at(image, 380, 50), fogColour()));
 }
 
+TEST_F(GraphicsTest, TheFrameIsShownInTheWindow) {
+    UiDrawList ui;
+    ui.add(fullCanvas(colourFromBytes(0, 200, 0)));
+    const glm::ivec2 size = window_->drawableSize();
+    ASSERT_GT(size.x, 0);
+    graphics_->render(RenderScene{}, ui, size);
+    graphics_->present(size);
+    std::uint8_t pixel[4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(size.x / 2, size.y / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_TRUE(near({pixel[0], pixel[1], pixel[2]}, {0, 200, 0}))
+        << int(pixel[0]) << " " << int(pixel[1]);
+}
+
 TEST_F(GraphicsTest, PicturesAndPanelsDrawInListOrder) {
     UiDrawList ui;
     UiImage flag;
