@@ -1,9 +1,10 @@
-// Stand-ins for the window commands in a build without the frontend.
+// Stand-ins for the window commands in a build without them (no frontend, or its window
+// commands not written yet: they define CASTELLI_WINDOW_COMMANDS).
 #include <iostream>
 
 #include "app/Play.h"
 
-#ifndef CASTELLI_HAS_FRONTEND
+#ifndef CASTELLI_WINDOW_COMMANDS
 
 namespace castelli {
 

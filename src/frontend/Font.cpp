@@ -1,0 +1,365 @@
+#include "frontend/Font.h"
+
+#include <stb_truetype.h>  // glyph outlines, metrics, kerning and distance fields
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace castelli {
+
+struct FontAtlas::Face {
+    std::string data;
+    stbtt_fontinfo info{};
+    float scale = 0.0f;                                   // font units to atlas pixels
+    float ascent = 0.0f, descent = 0.0f, lineGap = 0.0f;  // em
+    std::unordered_map<char32_t, Glyph> glyphs;
+    std::unordered_map<char32_t, int> indices;
+};
+
+namespace {
+
+const Glyph kNoGlyph{};
+
+struct Bitmap {
+    FontFace face;
+    char32_t codepoint;
+    int width = 0, height = 0, xoff = 0, yoff = 0;
+    unsigned char* pixels = nullptr;
+};
+
+}  // namespace
+
+std::u32string decodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        int length = 0;
+        char32_t cp = 0;
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            length = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4;
+            cp = c & 0x07;
+        }
+        bool ok = length > 0 && i + std::size_t(length) <= n;
+        for (int k = 1; ok && k < length; ++k) {
+            const unsigned char cc = s[i + std::size_t(k)];
+            if ((cc & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are malformed too.
+        static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < kMin[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
+            ok = false;
+        if (ok) {
+            out.push_back(cp);
+            i += std::size_t(length);
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+        }
+    }
+    return out;
+}
+
+FontAtlas::FontAtlas() = default;
+FontAtlas::~FontAtlas() = default;
+
+std::u32string FontAtlas::defaultCharacters() {
+    std::u32string set;
+    for (char32_t c = 0x20; c <= 0x7E; ++c) set.push_back(c);
+    for (char32_t c = 0xA0; c <= 0xFF; ++c) set.push_back(c);
+    // Typographic punctuation, the euro, arrows and a few symbols the screens use.
+    set +=
+        U"\u2013\u2014\u2018\u2019\u201A\u201C\u201D\u201E\u2022\u2026\u2039\u203A"
+        U"\u20AC\u2190\u2191\u2192\u2193\u2605\u2665\u2713\u2717\u00D7\uFFFD\u0152\u0153";
+    return set;
+}
+
+bool FontAtlas::load(const FontFiles& files, const std::u32string& extra) {
+    loaded_ = false;
+    atlas_ = ImageGray();
+    std::u32string characters = defaultCharacters() + extra;
+    std::sort(characters.begin(), characters.end());
+    characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
+
+    const std::string* paths[2] = {&files.regular, &files.bold};
+    std::vector<Bitmap> bitmaps;
+    for (int f = 0; f < 2; ++f) {
+        auto face = std::make_unique<Face>();
+        std::optional<std::string> data = readWholeFile(*paths[f]);
+        if (!data || data->empty()) {
+            logWarning("FONT", "cannot read the font " + *paths[f] + "; text is not drawn");
+            return false;
+        }
+        face->data = std::move(*data);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(face->data.data());
+        const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
+        if (offset < 0 || !stbtt_InitFont(&face->info, bytes, offset)) {
+            logWarning("FONT", "the font " + *paths[f] + " is damaged; text is not drawn");
+            return false;
+        }
+        face->scale = stbtt_ScaleForMappingEmToPixels(&face->info, float(kBakeSize));
+        int ascent = 0, descent = 0, gap = 0;
+        stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &gap);
+        const float toEm = face->scale / float(kBakeSize);
+        face->ascent = float(ascent) * toEm;
+        face->descent = float(-descent) * toEm;
+        face->lineGap = float(gap) * toEm;
+        for (char32_t cp : characters) {
+            const int index = stbtt_FindGlyphIndex(&face->info, int(cp));
+            if (index == 0 && cp != U' ') continue;
+            int advance = 0, bearing = 0;
+            stbtt_GetGlyphHMetrics(&face->info, index, &advance, &bearing);
+            Glyph g;
+            g.advance = float(advance) * toEm;
+            face->glyphs[cp] = g;
+            face->indices[cp] = index;
+            bitmaps.push_back({FontFace(f), cp});
+        }
+        faces_[f] = std::move(face);
+    }
+
+    // Distance fields are slow to compute exactly; spread the glyphs over a few threads.
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (std::size_t i = t; i < bitmaps.size(); i += threads) {
+                Bitmap& b = bitmaps[i];
+                const Face& face = *faces_[int(b.face)];
+                b.pixels = stbtt_GetGlyphSDF(&face.info, face.scale, face.indices.at(b.codepoint),
+                                             kSpread, 128, 128.0f / float(kSpread), &b.width,
+                                             &b.height, &b.xoff, &b.yoff);
+            }
+        });
+    }
+    for (std::thread& w : workers) w.join();
+
+    // Shelf packing, tallest first.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < bitmaps.size(); ++i)
+        if (bitmaps[i].pixels) order.push_back(i);
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return bitmaps[a].height > bitmaps[b].height; });
+    constexpr int kWidth = 1024;
+    constexpr int kGap = 1;
+    struct Place {
+        int x, y;
+    };
+    std::vector<Place> places(bitmaps.size(), {0, 0});
+    int x = 0, y = 0, shelf = 0;
+    for (std::size_t i : order) {
+        const Bitmap& b = bitmaps[i];
+        if (x + b.width > kWidth) {
+            x = 0;
+            y += shelf + kGap;
+            shelf = 0;
+        }
+        places[i] = {x, y};
+        x += b.width + kGap;
+        shelf = std::max(shelf, b.height);
+    }
+    int height = 64;
+    while (height < y + shelf) height *= 2;
+    atlas_ = ImageGray(kWidth, height);
+    for (std::size_t i : order) {
+        const Bitmap& b = bitmaps[i];
+        for (int row = 0; row < b.height; ++row)
+            std::copy_n(b.pixels + std::size_t(row) * std::size_t(b.width), b.width,
+                        &atlas_.at(places[i].x, places[i].y + row));
+        Glyph& g = faces_[int(b.face)]->glyphs[b.codepoint];
+        g.visible = true;
+        g.x0 = float(b.xoff) / float(kBakeSize);
+        g.y0 = float(b.yoff) / float(kBakeSize);
+        g.x1 = float(b.xoff + b.width) / float(kBakeSize);
+        g.y1 = float(b.yoff + b.height) / float(kBakeSize);
+        g.u0 = float(places[i].x) / float(kWidth);
+        g.v0 = float(places[i].y) / float(height);
+        g.u1 = float(places[i].x + b.width) / float(kWidth);
+        g.v1 = float(places[i].y + b.height) / float(height);
+    }
+    for (Bitmap& b : bitmaps) stbtt_FreeSDF(b.pixels, nullptr);
+    loaded_ = true;
+    logDebug("FONT", "baked " + std::to_string(bitmaps.size()) + " glyphs into a " +
+                         std::to_string(kWidth) + "x" + std::to_string(height) + " atlas");
+    return true;
+}
+
+bool FontAtlas::hasGlyph(FontFace face, char32_t codepoint) const {
+    const Face* f = faces_[int(face)].get();
+    return f && f->glyphs.count(codepoint) != 0;
+}
+
+const Glyph& FontAtlas::glyph(FontFace face, char32_t codepoint) const {
+    const Face* f = faces_[int(face)].get();
+    if (!f) return kNoGlyph;
+    auto it = f->glyphs.find(codepoint);
+    if (it != f->glyphs.end()) return it->second;
+    it = f->glyphs.find(U'?');
+    return it != f->glyphs.end() ? it->second : kNoGlyph;
+}
+
+float FontAtlas::kerning(FontFace face, char32_t left, char32_t right) const {
+    const Face* f = faces_[int(face)].get();
+    if (!f) return 0.0f;
+    const auto a = f->indices.find(left);
+    const auto b = f->indices.find(right);
+    if (a == f->indices.end() || b == f->indices.end()) return 0.0f;
+    return float(stbtt_GetGlyphKernAdvance(&f->info, a->second, b->second)) * f->scale /
+           float(kBakeSize);
+}
+
+float FontAtlas::ascent(FontFace face) const {
+    const Face* f = faces_[int(face)].get();
+    return f ? f->ascent : 0.8f;
+}
+
+float FontAtlas::descent(FontFace face) const {
+    const Face* f = faces_[int(face)].get();
+    return f ? f->descent : 0.2f;
+}
+
+float FontAtlas::lineHeight(FontFace face) const {
+    const Face* f = faces_[int(face)].get();
+    return f ? f->ascent + f->descent + f->lineGap : 1.2f;
+}
+
+float measureLine(const FontAtlas& font, std::u32string_view text, FontFace face, float size) {
+    float width = 0.0f;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        width += font.glyph(face, text[i]).advance;
+        if (i + 1 < text.size()) width += font.kerning(face, text[i], text[i + 1]);
+    }
+    return width * size;
+}
+
+namespace {
+
+// A no-break space is not a blank: lines never break at it.
+bool isBlank(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
+
+// Greedy line breaking of one paragraph (no line breaks inside).
+void breakParagraph(const FontAtlas& font, std::u32string_view text, FontFace face, float size,
+                    float width, bool wrap, std::vector<std::u32string>& lines) {
+    if (!wrap || width <= 0.0f) {
+        lines.emplace_back(text);
+        return;
+    }
+    std::u32string line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // The next word and the blanks before it.
+        std::size_t start = i;
+        while (i < text.size() && isBlank(text[i])) ++i;
+        const std::size_t wordStart = i;
+        while (i < text.size() && !isBlank(text[i])) ++i;
+        const std::u32string_view blanks = text.substr(start, wordStart - start);
+        const std::u32string_view word = text.substr(wordStart, i - wordStart);
+
+        std::u32string candidate = line;
+        candidate += blanks;
+        candidate += word;
+        if (line.empty() || measureLine(font, candidate, face, size) <= width) {
+            if (line.empty()) candidate = std::u32string(word);
+            line = std::move(candidate);
+        } else {
+            lines.push_back(line);
+            line = std::u32string(word);
+        }
+        // A word wider than the box is cut between letters, in one pass over it (a
+        // damaged text can hold a "word" of any length).
+        if (line.size() > 1 && measureLine(font, line, face, size) > width) {
+            std::size_t start = 0;
+            float pen = 0.0f;
+            for (std::size_t k = 0; k < line.size(); ++k) {
+                float step = font.glyph(face, line[k]).advance * size;
+                if (k > start) step += font.kerning(face, line[k - 1], line[k]) * size;
+                if (k > start && pen + step > width) {
+                    lines.push_back(line.substr(start, k - start));
+                    start = k;
+                    step = font.glyph(face, line[k]).advance * size;
+                    pen = 0.0f;
+                }
+                pen += step;
+            }
+            line.erase(0, start);
+        }
+    }
+    lines.push_back(line);
+}
+
+}  // namespace
+
+TextLayout layoutText(const FontAtlas& font, std::string_view text, const TextStyle& style, float x,
+                      float y, float width, float height) {
+    TextLayout layout;
+    if (!std::isfinite(style.size) || style.size <= 0.0f) return layout;
+    const std::u32string codepoints = decodeUtf8(text);
+    std::vector<std::u32string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= codepoints.size(); ++i) {
+        if (i == codepoints.size() || codepoints[i] == U'\n') {
+            std::u32string_view paragraph(codepoints.data() + start, i - start);
+            if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.remove_suffix(1);
+            breakParagraph(font, paragraph, style.face, style.size, width, style.wrap, lines);
+            start = i + 1;
+        }
+    }
+    if (codepoints.empty()) return layout;
+
+    const float size = style.size;
+    const float lineHeight = font.lineHeight(style.face) * size * style.lineSpacing;
+    const float ascent = font.ascent(style.face) * size;
+    const float blockHeight =
+        float(lines.size() - 1) * lineHeight + ascent + font.descent(style.face) * size;
+    layout.lines = int(lines.size());
+    layout.height = blockHeight;
+
+    float top = y;
+    if (style.vertical == VAlign::Middle) top = y + (height - blockHeight) * 0.5f;
+    if (style.vertical == VAlign::Bottom) top = y + height - blockHeight;
+
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        std::u32string_view line = lines[l];
+        // Trailing blanks take no room when aligning.
+        while (!line.empty() && isBlank(line.back())) line.remove_suffix(1);
+        const float lineWidth = measureLine(font, line, style.face, size);
+        layout.width = std::max(layout.width, lineWidth);
+        float pen = x;
+        if (style.horizontal == HAlign::Centre) pen = x + (width - lineWidth) * 0.5f;
+        if (style.horizontal == HAlign::Right) pen = x + width - lineWidth;
+        const float baseline = top + ascent + float(l) * lineHeight;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const Glyph& g = font.glyph(style.face, line[i]);
+            if (g.visible)
+                layout.quads.push_back({pen + g.x0 * size, baseline + g.y0 * size,
+                                        pen + g.x1 * size, baseline + g.y1 * size, g.u0, g.v0, g.u1,
+                                        g.v1});
+            pen += g.advance * size;
+            if (i + 1 < line.size()) pen += font.kerning(style.face, line[i], line[i + 1]) * size;
+        }
+    }
+    return layout;
+}
+
+}  // namespace castelli

@@ -1,0 +1,42 @@
+// Small OpenGL helpers shared by the renderers. Needs a current GL 3.3 core context.
+#pragma once
+
+#include <epoxy/gl.h>  // the GL entry points, loaded for the current context
+
+#include <string_view>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>  // __lsan::ScopedDisabler
+#endif
+
+namespace castelli::gl {
+
+/// Held while the window system or the GL driver sets itself up: Mesa keeps a few small
+/// allocations for the life of the process (a bare context does, and so does its mipmap
+/// generator); they are not ours, so leak checking looks away from them.
+struct DriverAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler disabler;
+#else
+    DriverAllocations() {}  // user-provided, so a held guard is not an unused variable
+#endif
+};
+
+/// Compiles and links a program; 0 (and a log line naming `what`) on failure.
+GLuint makeProgram(std::string_view what, const char* vertexSource, const char* fragmentSource);
+
+/// Draw calls issued since the last reset, counted by the renderers.
+int drawCalls();
+void resetDrawCalls();
+void countDrawCall();
+
+/// Logs any pending GL errors with `where`; true when there were none.
+bool checkErrors(std::string_view where);
+
+/// Uploads an RGBA8 texture with mipmaps and repeat wrapping (materials) or a clamped,
+/// unmipmapped one (atlases).
+GLuint makeTexture(int width, int height, const void* rgba, bool srgb, bool mipmapsAndRepeat);
+/// Uploads a single-channel texture (the glyph distance field), clamped and filtered.
+GLuint makeTextureR8(int width, int height, const void* pixels);
+
+}  // namespace castelli::gl

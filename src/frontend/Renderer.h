@@ -1,0 +1,57 @@
+// The 3D renderer: the primitive meshes, the materials' textures and the lights of a
+// RenderScene drawn into the current frame target.
+//
+// A frame is a handful of instanced draws: one per (mesh, material) pair in view, one for
+// the glow around the lights and one for all the world texts. Everything needs a current
+// GL 3.3 core context; `init` fails softly (false and a log line) without one.
+#pragma once
+
+#include <memory>
+
+#include "frontend/Font.h"
+#include "frontend/RenderBatches.h"
+#include "frontend/RenderScene.h"
+
+namespace castelli {
+
+/// What the last frame cost.
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;
+    int culled = 0;
+    int lights = 0;
+    int textGlyphs = 0;
+};
+
+class Renderer {
+  public:
+    /// Lights that can shine on a surface at once.
+    static constexpr int kMaxLights = 16;
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Makes the meshes, textures and shaders; `font` must outlive the renderer.
+    bool init(const FontAtlas& font);
+    /// Frees the GL objects (the context must still be current).
+    void shutdown();
+
+    /// The colour to clear a frame to, so the background melts into the fog.
+    glm::vec3 clearColour(const Environment& environment) const;
+    /// Draws the scene into the bound framebuffer of `width` x `height` pixels.
+    void drawScene(const RenderScene& scene, int width, int height);
+
+    const RenderStats& stats() const { return stats_; }
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    RenderStats stats_;
+};
+
+/// The display colour of a linear colour after the renderer's tone curve.
+glm::vec3 toneMapped(glm::vec3 linear, float exposure = 1.0f);
+
+}  // namespace castelli

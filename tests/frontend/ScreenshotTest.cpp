@@ -1,0 +1,52 @@
+#include "frontend/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Log.h"
+
+namespace castelli {
+
+TEST(Image, FlipRowsTurnsTheImageUpsideDown) {
+    for (int height : {1, 2, 3, 4}) {
+        ImageRGBA image(2, height);
+        for (int y = 0; y < height; ++y) image.at(1, y)[0] = std::uint8_t(y);
+        flipRows(image);
+        for (int y = 0; y < height; ++y) EXPECT_EQ(image.at(1, y)[0], height - 1 - y) << height;
+    }
+}
+
+TEST(Screenshot, WritesAPngAndNothingElse) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "castelli-screenshot-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ImageRGBA image(3, 2);
+    image.at(2, 1)[0] = 255;
+    const std::filesystem::path file = dir / "frame.png";
+    ASSERT_TRUE(writePng(file, image));
+    std::ifstream in(file, std::ios::binary);
+    char signature[8] = {};
+    in.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Screenshot, RefusesWhatCannotBeWritten) {
+    int warnings = 0;
+    setLogSink([&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
+    EXPECT_FALSE(writePng("/nonexistent-folder/frame.png", ImageRGBA(2, 2)));
+    EXPECT_FALSE(writePng(std::filesystem::temp_directory_path() / "empty.png", ImageRGBA()));
+    ImageRGBA broken(4, 4);
+    broken.pixels.resize(3);
+    EXPECT_FALSE(writePng(std::filesystem::temp_directory_path() / "broken.png", broken));
+    setLogSink({});
+    EXPECT_EQ(warnings, 3);
+}
+
+}  // namespace castelli
