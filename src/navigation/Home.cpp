@@ -12,9 +12,12 @@
 namespace castelli {
 
 void Home::awake() {
-    if (GameObject* info = Info.get()) {
-        if (GameObject* text = info->child(progress::withLanguage("Text"))) text->setActive(true);
-    }
+    GameObject* info = Info.get();
+    if (!info) return;
+    GameObject* text = info->child(progress::withLanguage("Text"));
+    // A language code the game does not know reads as English, like everywhere else.
+    if (!text) text = info->child("TextEN");
+    if (text) text->setActive(true);
 }
 
 void Home::update(float /*dt*/) {

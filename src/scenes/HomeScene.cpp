@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "save/Salvataggio.h"
 #include "scenes/UiKit.h"
 
 namespace castelli {
@@ -43,16 +44,9 @@ constexpr const char* kInfoEnglish =
     "is waiting. A finished castle cannot be chosen again until you erase your progress in the "
     "options.";
 
-// The castle buttons go to the castle choice that resumes saved levels when the save
-// component is part of the game, else straight to the level router.
-bool haveSaveComponent() {
-    return ComponentRegistry::shared().find("Salvataggio") != nullptr;
-}
-
 void buildCastleCard(Scene& scene, GameObject& canvas) {
     GameObject& card =
         uikit::panel(scene, canvas, "Panel", Place::at({0, 0.5f}, {80, -50}, {860, 820}));
-    const bool save = haveSaveComponent();
     for (std::size_t i = 0; i < kCastles.size(); ++i) {
         const Castle& castle = kCastles[i];
         const float y = 300.0f - 150.0f * static_cast<float>(i);
@@ -68,12 +62,8 @@ void buildCastleCard(Scene& scene, GameObject& canvas) {
         uikit::LabelStyle style = uikit::buttonStyle();
         style.alignment = TextAlign::MiddleLeft;
         uikit::label(scene, button, "Text", std::string(castle.displayName), caption, style);
-        if (save) {
-            uikit::bind(button, canvas, "Salvataggio", "LoadNumero", std::string(castle.sceneName));
-        } else {
-            uikit::bind(button, canvas, "Labirinto", "LoadLabirinto",
-                        std::string(castle.sceneName));
-        }
+        // The castle choice that resumes a saved level (the level router does not).
+        uikit::bind(button, canvas, "Salvataggio", "LoadNumero", std::string(castle.sceneName));
     }
 }
 
@@ -151,7 +141,7 @@ void buildHome(Scene& scene) {
     canvas.addComponent<Settings>();
     canvas.addComponent<Back>();
     canvas.addComponent<Labirinto>();
-    if (haveSaveComponent()) canvas.addComponent("Salvataggio");
+    canvas.addComponent<Salvataggio>();
 
     uikit::panel(scene, canvas, "Background", Place::fill(), "", uikit::kBackdropColour);
     GameObject& title =
