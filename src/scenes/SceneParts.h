@@ -27,5 +27,9 @@ void buildLabirintoPlayer(Scene& scene, GameObject& canvas);
 void buildLabirintoEnigma(Scene& scene, GameObject& canvas);
 /// The player of a castle's rooms scene (RoomsPlayer.cpp).
 void buildRoomsPlayer(Scene& scene, GameObject& canvas, std::string_view castleScene);
+/// The rooms of a castle: their geometry, the key and its hiding component, the final question
+/// panel "Enigma", the victory and game-over panels, the key page sets and the in-depth panel
+/// (RoomsLevel.cpp).
+void buildRoomsLevel(Scene& scene, GameObject& canvas, std::string_view castleScene);
 
 }  // namespace castelli
