@@ -66,7 +66,18 @@ void buildProvaQuiz(Scene& scene, const ProvaQuizSetup& setup) {
 
     std::string upper = setup.soluzione;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    scene.createObject("MazeSpawner").addComponent<MazeSpawner>().Risposta = upper;
+    // The builder gets the 26 pad templates and a goal, so it records free spots at the dead
+    // ends and can place a pad again after a wrong answer; with no "Canvas Background" it
+    // places none of its own, and the pads below stay the only ones.
+    MazeSpawner& maze = scene.createObject("MazeSpawner").addComponent<MazeSpawner>();
+    maze.Risposta = upper;
+    maze.GoalTemplate = scene.createTemplate("Goal").ref();
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        GameObject& pad = scene.createTemplate(std::string(1, letter));
+        pad.setTag("Lettera");
+        pad.addComponent<BoxCollider>().isTrigger = true;
+        maze.LettereTemplates.push_back(pad.ref());
+    }
 
     if (!engine().find("Risposta_object")) {
         Risposta& enigma = scene.createObject("Risposta_object").addComponent<Risposta>();

@@ -3,7 +3,8 @@
 //
 //   Canvas                   the quiz's part (buildLabirintoQuiz), the movement stick, and a
 //     Enigma                 rooms question panel with four answer buttons
-//   MazeSpawner              the builder, holding the solution in upper case
+//   MazeSpawner              the builder (pad templates, no floor or walls), holding the
+//                            solution in upper case; its free spots exist 0.3 s after the start
 //   Risposta_object          the enigma controller with the solution and the riddle (made only
 //                            when none is kept from an earlier scene)
 //   Loading                  "Image" + IT / EN and "Image (1)", hidden

@@ -75,7 +75,11 @@ class DungeonQuizTest : public ::testing::Test {
         return code;
     }
 
-    void enter() { ASSERT_TRUE(engine_.loadSceneNow("Labirinto")); }
+    /// Loads the dungeon and lets the builder lay out its maze (0.3 s after the first frame).
+    void enter() {
+        ASSERT_TRUE(engine_.loadSceneNow("Labirinto"));
+        engine_.runFor(0.5f);
+    }
     /// What the pick-up trigger does when the player walks into the pad at `path`.
     void touch(const std::string& path) {
         ASSERT_TRUE(callOperation(*engine_.findComponentByClass("ProvaQuiz"), "Tocca", path));
