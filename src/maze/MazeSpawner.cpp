@@ -149,13 +149,6 @@ void MazeSpawner::showClock() {
 // ---- building ----
 
 void MazeSpawner::Generate() {
-    if (!alfabeto.empty() && lettereTemplates) {
-        const std::size_t count = std::min(alfabeto.size(), LettereTemplates.size());
-        for (std::size_t i = 0; i < count; ++i)
-            lettereTemplates->insert_or_assign(alfabeto[i], LettereTemplates[i]);
-    }
-    xi.clear();
-    zi.clear();
     if (!FullRandom) Random::shared().seed(static_cast<std::uint32_t>(RandomSeed));
 
     mMazeGenerator = makeMazeGenerator(Algorithm, Rows, Columns);
@@ -170,6 +163,13 @@ void MazeSpawner::Generate() {
 }
 
 void MazeSpawner::layOut() {
+    if (!alfabeto.empty() && lettereTemplates) {
+        const std::size_t count = std::min(alfabeto.size(), LettereTemplates.size());
+        for (std::size_t i = 0; i < count; ++i)
+            lettereTemplates->insert_or_assign(alfabeto[i], LettereTemplates[i]);
+    }
+    xi.clear();
+    zi.clear();
     if (!mMazeGenerator) return;
     Engine& e = engine();
     GameObject& self = gameObject();

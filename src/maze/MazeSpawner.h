@@ -90,8 +90,8 @@ class MazeSpawner : public ComponentOf<MazeSpawner> {
 
     /// Builds the maze of `Algorithm` at Rows x Columns, lays it out and places the pads.
     void Generate();
-    /// Lays out the maze held in mMazeGenerator: floors, walls, candles, the free pad spots,
-    /// pillars (Generate's work after the maze is made).
+    /// Fills the letter table, then lays out the maze held in mMazeGenerator: floors, walls,
+    /// candles, the free pad spots (made anew) and pillars. Generate's work once the maze is made.
     void layOut();
     /// Hides "Canvas Background" and places a pad for every letter of the solution not found yet.
     void Ritardo();
