@@ -42,6 +42,7 @@ constexpr KeyNameEntry kKeyNames[] = {
     {Key::Num7, "7"},
     {Key::Num8, "8"},
     {Key::Num9, "9"},
+    {Key::PadSouth, "PadSouth"},
 };
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 

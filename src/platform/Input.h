@@ -64,6 +64,7 @@ enum class Key : std::uint8_t {
     Num7,
     Num8,
     Num9,
+    PadSouth,  // PadSouth: the game pad's bottom face button
     Count
 };
 

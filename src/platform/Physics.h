@@ -1,7 +1,10 @@
 // Plain data components the physics reads: colliders and rigid bodies.
 //
 // The scene's physics (ScenePhysics, Scene.h) builds its world from these and reports trigger
-// and collision pairs back to the frame. Sizes are in the object's local units.
+// and collision pairs back to the frame. Sizes are in the object's local units. Each component
+// tells the scene's physics when it is switched on or off (its object made, activated,
+// deactivated or destroyed), so fields are set before an object goes live; switching the
+// component off and on again applies later changes (platform/physics/PhysicsScene.h).
 #pragma once
 
 #include <cstdint>
@@ -16,8 +19,22 @@ namespace castelli {
 /// Layer that ray casts from the screen skip.
 inline constexpr int kIgnoreRaycastLayer = 2;
 
+namespace detail {
+/// Tells the physics of the component's scene that a physics component of its object was
+/// switched on or off (defined by the physics glue).
+void physicsComponentChanged(Component& component);
+}  // namespace detail
+
+/// Base of the physics data components.
+template <class Derived>
+class PhysicsComponentOf : public ComponentOf<Derived> {
+  public:
+    void onEnable() override { detail::physicsComponentChanged(*this); }
+    void onDisable() override { detail::physicsComponentChanged(*this); }
+};
+
 /// An axis-aligned box in the object's local space.
-class BoxCollider : public ComponentOf<BoxCollider> {
+class BoxCollider : public PhysicsComponentOf<BoxCollider> {
   public:
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
@@ -25,7 +42,7 @@ class BoxCollider : public ComponentOf<BoxCollider> {
 };
 
 /// A capsule along one local axis.
-class CapsuleCollider : public ComponentOf<CapsuleCollider> {
+class CapsuleCollider : public PhysicsComponentOf<CapsuleCollider> {
   public:
     glm::vec3 center{0.0f};
     float radius = 0.5f;
@@ -35,7 +52,7 @@ class CapsuleCollider : public ComponentOf<CapsuleCollider> {
 };
 
 /// A sphere in the object's local space.
-class SphereCollider : public ComponentOf<SphereCollider> {
+class SphereCollider : public PhysicsComponentOf<SphereCollider> {
   public:
     glm::vec3 center{0.0f};
     float radius = 0.5f;
@@ -43,7 +60,7 @@ class SphereCollider : public ComponentOf<SphereCollider> {
 };
 
 /// A static triangle mesh in the object's local space (three indices per triangle).
-class MeshCollider : public ComponentOf<MeshCollider> {
+class MeshCollider : public PhysicsComponentOf<MeshCollider> {
   public:
     std::vector<glm::vec3> vertices;
     std::vector<std::uint32_t> indices;
@@ -51,7 +68,7 @@ class MeshCollider : public ComponentOf<MeshCollider> {
 };
 
 /// Makes the object's colliders a body that moves under physics (or under its own transform).
-class Rigidbody : public ComponentOf<Rigidbody> {
+class Rigidbody : public PhysicsComponentOf<Rigidbody> {
   public:
     float mass = 1.0f;         ///< kilograms
     bool isKinematic = false;  ///< moved by its transform, not by forces

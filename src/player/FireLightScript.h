@@ -1,0 +1,22 @@
+// A flame's flicker: each frame the light's brightness moves to a new point between
+// `minIntensity` and `maxIntensity`, picked by Perlin noise at a random spot and the time.
+#pragma once
+
+#include "platform/Component.h"
+
+namespace castelli {
+
+class FireLightScript : public ComponentOf<FireLightScript> {
+  public:
+    float minIntensity = 0.25f;
+    float maxIntensity = 0.5f;
+    ObjectRef fireLight;  ///< the object whose Light flickers (this object when unset)
+    float random = 0.0f;  ///< the random sample of this frame, 0 .. 150
+
+    void update(float dt) override;
+    void remapReferences(const std::function<ObjectRef(ObjectRef)>& map) override {
+        fireLight = map(fireLight);
+    }
+};
+
+}  // namespace castelli
