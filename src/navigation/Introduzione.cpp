@@ -37,7 +37,7 @@ std::string Introduzione::roomsText(std::string_view castleName, bool italian) {
     return text;
 }
 
-void Introduzione::awake() {
+void Introduzione::start() {
     Engine& e = engine();
     GameObject* holder = e.find("Risposta_object");
     if (!holder) return;

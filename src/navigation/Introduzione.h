@@ -1,4 +1,4 @@
-// The story introduction of a level, written once when the scene is made into
+// The story introduction of a level, written once as the scene starts into
 // "Canvas"/"Introduzione"/"Image"/"Text" in the player's language with the castle's name; its
 // close button starts the level clock.
 #pragma once
@@ -16,7 +16,9 @@ class Introduzione : public ComponentOf<Introduzione> {
     ComponentRef<Text> domand;    ///< "Canvas"/"Introduzione"/"Image"/"Text"
     std::string domandaappoggio;  ///< the introduction text last written
 
-    void awake() override;
+    /// Writes the introduction: once, before the scene's first frame, when every component of
+    /// the scene has been made (so the level's start has settled the enigma it shows).
+    void start() override;
     /// Closes the introduction and starts the level clock.
     void Chiusura();
 

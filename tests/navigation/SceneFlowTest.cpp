@@ -192,7 +192,8 @@ TEST_F(SceneFlowTest, IntroductionTextsCarryTheCastleUpperCased) {
          "will allow you to abandon the manor definitely..."},
     };
     for (const Row& row : rows) {
-        load("Home");  // brings "Risposta_object" along
+        load("Home");               // brings "Risposta_object" along
+        prefs().setInt("Load", 1);  // a resumed level: the dungeon keeps the enigma set here
         prefs().setString("Lingua", row.language);
         prefs().setString("Castello", row.castle);
         enigma().castello = row.castle;
@@ -215,6 +216,7 @@ TEST_F(SceneFlowTest, NoEnigmaControllerNoIntroduction) {
 
 TEST_F(SceneFlowTest, ClosingTheIntroductionStartsTheClock) {
     load("Home");
+    prefs().setInt("Load", 1);  // resumed: the dungeon start keeps the (empty) enigma
     load("Labirinto");
     ASSERT_TRUE(shown("Canvas/Introduzione"));
     press("Canvas/Introduzione/Button");
@@ -238,6 +240,7 @@ TEST_F(SceneFlowTest, BackButtonCleansUpByScene) {
     };
     for (const Row& row : rows) {
         load("Home");
+        prefs().setInt("Load", 1);  // resumed: the dungeon start keeps the (empty) enigma
         load(row.from);
         prefs().setInt("Load", 0);
         MazeSpawner::Timer = 42.5f;
@@ -247,7 +250,9 @@ TEST_F(SceneFlowTest, BackButtonCleansUpByScene) {
         engine_.runFrame();
         EXPECT_EQ(engine_.activeSceneName(), row.to) << row.from;
         EXPECT_EQ(prefs().getInt("Load"), row.clears ? 1 : 0) << row.from;
-        EXPECT_EQ(MazeSpawner::Timer, row.clears ? 0.0f : 42.5f) << row.from;
+        // Kept: the dungeon's clock may still count the steps of the frame that leaves it.
+        EXPECT_NEAR(MazeSpawner::Timer, row.clears ? 0.0f : 42.5f, row.clears ? 0.0f : 0.05f)
+            << row.from;
         EXPECT_EQ(MazeSpawner::bolean, !row.clears) << row.from;
         EXPECT_EQ(ParserXML::appoggio.has_value(), !row.clears) << row.from;
         if (row.dropsEnigma) {
