@@ -5,7 +5,7 @@
 //
 // Layout of "Game Over" (1260 x 900, centred; the quiz part puts the riddle at the top and the
 // hint below it): slots at y 100 and tiles at y -100 (80 apart, 72 wide), "Esito" at y -215,
-// the check button at y -345. The "saved" popup sits over the options panel.
+// the check button at y -345. The "saved" popup shows left of the options panel.
 #include <string>
 
 #include "maze/HoverPad.h"
@@ -77,8 +77,10 @@ void buildSave(Scene& scene, GameObject& canvas) {
                                              "Save the game", uikit::optionsRow(0));
         uikit::bind(save, canvas, "Salvataggio", "Save");
     }
-    GameObject& popup = uikit::panel(scene, canvas, "Salvato", Place::centre({0, 0}, {640, 200}),
-                                     "panel", uikit::kPanelStrongColour);
+    // Beside the options panel (x 440 .. 1480), so it hides none of its buttons.
+    GameObject& popup =
+        uikit::panel(scene, canvas, "Salvato", Place::at({0, 0.5f}, {30, 0}, {380, 180}), "panel",
+                     uikit::kPanelStrongColour);
     GameObject& word =
         uikit::label(scene, popup, "Text", "", Place::fill(16), uikit::headingStyle());
     word.addComponent<Textsalva>();
