@@ -1,5 +1,6 @@
 // Building the dungeon of a 13-letter solution (a 14 x 14 maze): the builder's Generate alone
-// (the maze, its floors, walls, candles, pillars and pads) and with the scene load around it.
+// (the maze, its floors, walls, candles, pillars and pads), with the first frame after it (whose
+// physics step brings the new colliders into the world), and with the scene load around it.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -52,6 +53,20 @@ void BM_DungeonGenerate14(benchmark::State& state) {
     dungeon.count(state);
 }
 BENCHMARK(BM_DungeonGenerate14)->Unit(benchmark::kMillisecond);
+
+void BM_DungeonGenerateAndFirstStep14(benchmark::State& state) {
+    Dungeon dungeon;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MazeSpawner& builder = dungeon.enter();
+        dungeon.engine.runFrame(kPhysicsStep);
+        state.ResumeTiming();
+        builder.Generate();
+        dungeon.engine.runFrame(kPhysicsStep);
+    }
+    dungeon.count(state);
+}
+BENCHMARK(BM_DungeonGenerateAndFirstStep14)->Unit(benchmark::kMillisecond);
 
 void BM_DungeonLoadAndGenerate14(benchmark::State& state) {
     Dungeon dungeon;
