@@ -10,13 +10,17 @@
 //
 // Layout (1920 x 1080): heading on top; the castle buttons in a column on the left, the open
 // set on the right.
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "navigation/Back.h"
 #include "navigation/Castles.h"
 #include "navigation/LanguageTwins.h"
 #include "navigation/Settings.h"
+#include "pages/PageTexts.h"
 #include "platform/Scene.h"
 #include "scenes/UiKit.h"
 
@@ -30,8 +34,8 @@ struct PageText {
     const char* english;
 };
 
-// Two opening pages per castle, in the castle table's order; the page texts shipped with the
-// game add the rest.
+// Two opening pages per castle, in the castle table's order, for when the shipped page texts
+// cannot be read.
 constexpr std::array<std::array<PageText, 2>, 5> kPages{{
     {{{"CASTELLO DUCALE DI BISACCIA\n\nIl borgo antico sorge su uno sperone vicino al Monte "
        "Calvario, sopra la valle dell'Isca. Il primo documento che nomina un signore di Bisaccia, "
@@ -90,16 +94,62 @@ constexpr std::array<std::array<PageText, 2>, 5> kPages{{
        "museum and a cinema museum about Sergio Leone, whose father was born in Torella."}}},
 }};
 
+// One page in both languages.
+struct TwinPage {
+    Page italian;
+    Page english;
+};
+
+// The castle's in-depth pages from the shipped page texts; the two opening pages above when
+// they cannot be read. A page missing in one language shows the other language's.
+std::vector<TwinPage> pagesOf(const Castle& castle, const std::array<PageText, 2>& fallback) {
+    const std::optional<CastlePages> it = loadCastlePages(castle.pagesKey, kItalian);
+    const std::optional<CastlePages> en = loadCastlePages(castle.pagesKey, kEnglish);
+    const std::size_t count =
+        std::max(it ? it->approfondimenti.size() : 0, en ? en->approfondimenti.size() : 0);
+    std::vector<TwinPage> pages;
+    for (std::size_t n = 0; n < count; ++n) {
+        const bool hasIt = it && n < it->approfondimenti.size();
+        const bool hasEn = en && n < en->approfondimenti.size();
+        pages.push_back({hasIt ? it->approfondimenti[n] : en->approfondimenti[n],
+                         hasEn ? en->approfondimenti[n] : it->approfondimenti[n]});
+    }
+    if (pages.empty()) {
+        for (const PageText& page : fallback)
+            pages.push_back({Page{"", page.italian, 0}, Page{"", page.english, 0}});
+    }
+    return pages;
+}
+
+// A page's text in one language: the body, with its title above it.
+void pageText(Scene& scene, GameObject& page, const char* name, const Page& text) {
+    uikit::LabelStyle body = uikit::bodyStyle();
+    body.fontSize = 38;
+    Place area = Place::fill();
+    if (!text.title.empty()) area.size = {0, -110};
+    area.position = {0, text.title.empty() ? 0.0f : -55.0f};
+    GameObject& label = uikit::label(scene, page, name, text.text, area, body);
+    if (!text.title.empty()) {
+        uikit::LabelStyle heading = uikit::headingStyle();
+        heading.fontSize = 48;
+        heading.alignment = TextAlign::MiddleLeft;
+        uikit::label(scene, label, "Titolo", text.title, Place::at({0.5f, 1}, {0, 110}, {960, 90}),
+                     heading);
+    }
+    label.setActive(false);
+}
+
 void buildPageSet(Scene& scene, GameObject& panel, GameObject& canvas, const Castle& castle,
-                  const std::array<PageText, 2>& pages) {
+                  const std::array<PageText, 2>& fallback) {
     GameObject& set = uikit::panel(scene, panel, std::string(castle.pagesKey),
                                    Place::at({1, 0.5f}, {-80, -50}, {1060, 820}), "panel",
                                    uikit::kPanelStrongColour);
+    const std::vector<TwinPage> pages = pagesOf(castle, fallback);
     for (std::size_t n = 0; n < pages.size(); ++n) {
         GameObject& page = uikit::element(scene, set, "Testo" + std::to_string(n),
-                                          Place::at({0.5f, 1}, {0, -40}, {960, 600}));
-        uikit::twinLabels(scene, page, pages[n].italian, pages[n].english, Place::fill(),
-                          uikit::bodyStyle(), uikit::TwinShow::Neither);
+                                          Place::at({0.5f, 1}, {0, -40}, {960, 610}));
+        pageText(scene, page, "TextIT", pages[n].italian);
+        pageText(scene, page, "TextEN", pages[n].english);
         page.setActive(n == 0);
     }
     GameObject& controls =
