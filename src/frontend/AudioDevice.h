@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/Sound.h"
 
@@ -29,6 +31,8 @@ class AudioDevice {
     /// Master volume, 0 to 1.
     void setVolume(float volume);
     void stopAll();
+    /// The names of the clips it can play, sorted.
+    std::vector<std::string> clipNames() const { return sounds_.names(); }
 
   private:
     static void callback(void* self, unsigned char* stream, int bytes);

@@ -415,7 +415,7 @@ void menu(UiDrawList& ui) {
     const char* items[3] = {"Gioca", "Approfondimenti", "Esci"};
     for (int i = 0; i < 3; ++i)
         button(ui, {660.0f, 420.0f + float(i) * 150.0f, 600, 120}, items[i],
-               i == 0 ? ButtonLook::Highlighted : ButtonLook::Normal, Colour(1.0f), 48.0f);
+               i == 0 ? ButtonLook::Pressed : ButtonLook::Normal, Colour(1.0f), 48.0f);
     UiImage flag;
     flag.rect = {1700, 940, 160, 107};
     flag.picture = "flag_it";

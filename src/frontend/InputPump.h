@@ -13,6 +13,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/Input.h"  // TouchPhase
+
 union SDL_Event;
 struct _SDL_GameController;
 
@@ -33,8 +35,6 @@ struct PointerInput {
     int button = 0;         ///< 0 primary, 1 secondary, 2 middle
     glm::vec2 position{0};  ///< screen points, y up
 };
-
-enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 /// A finger on the screen.
 struct TouchInput {

@@ -16,10 +16,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/Rendering.h"
+
 namespace castelli {
 
-/// A primitive shape; scenes name them by the lower-case names below.
-enum class Primitive : std::uint8_t { Cube, Plane, Quad, Cylinder, Capsule, Sphere };
+// The shapes are the engine's own (MeshRenderer's `Primitive`), so a scene's value draws as is.
 
 inline constexpr int kPrimitiveCount = 6;
 

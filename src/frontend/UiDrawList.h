@@ -12,6 +12,7 @@
 
 #include "frontend/Font.h"
 #include "frontend/RenderScene.h"
+#include "platform/Ui.h"  // ButtonLook: the states a button is drawn in
 
 namespace castelli {
 
@@ -67,9 +68,6 @@ struct UiDrawList {
     void add(UiText t) { commands.emplace_back(std::move(t)); }
     void clear() { commands.clear(); }
 };
-
-/// How a button looks in each of its states.
-enum class ButtonLook { Normal, Highlighted, Pressed, Disabled };
 
 /// The colour of a button's image in a look: pressed darker, disabled faded and grey.
 Colour buttonTint(Colour base, ButtonLook look);

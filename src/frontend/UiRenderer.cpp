@@ -237,9 +237,6 @@ Colour buttonTint(Colour base, ButtonLook look) {
     switch (look) {
         case ButtonLook::Normal:
             return base;
-        case ButtonLook::Highlighted:
-            return {std::min(base.x * 1.1f, 1.0f), std::min(base.y * 1.1f, 1.0f),
-                    std::min(base.z * 1.1f, 1.0f), base.w};
         case ButtonLook::Pressed:
             return {base.x * 0.72f, base.y * 0.72f, base.z * 0.72f, base.w};
         case ButtonLook::Disabled: {

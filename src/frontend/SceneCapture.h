@@ -1,0 +1,36 @@
+// The engine's object tree as the renderer's plain data: what the main camera sees
+// (MeshRenderer, Light and TextMesh on active objects) as a RenderScene, and the UI elements
+// shown on the canvases (Image, Text, Button) as a UiDrawList.
+//
+// Both are filled anew each frame from the tree as it stands after the engine's frame; they
+// keep no state of their own, so a screenshot of a script's last frame is the frame a window
+// would have shown.
+#pragma once
+
+#include "frontend/RenderScene.h"
+#include "frontend/UiDrawList.h"
+
+namespace castelli {
+
+class Engine;
+class FontAtlas;
+
+/// How much brighter the renderer draws a light than the engine's `Light.intensity` says: a
+/// candle of intensity 1 lights the wall beside it as a real one would in a dark dungeon.
+inline constexpr float kLightScale = 3.0f;
+/// Flicker of a candle's light (a light beside a "flame" mesh) whose brightness no game
+/// component drives.
+inline constexpr float kCandleFlicker = 0.18f;
+/// Corner size of the nine-slice pictures ("panel", "button"), in reference pixels.
+inline constexpr float kSliceBorder = 30.0f;
+
+/// Fills `out` (emptied first) with the meshes, lights and texts of the active objects and the
+/// main camera's view; `font` gives the line height that turns a TextMesh's characterSize into
+/// the em size. With no camera the view is from the origin, looking along +z.
+void captureScene(const Engine& engine, const FontAtlas& font, RenderScene& out);
+
+/// Fills `out` (emptied first) with the shown UI elements in drawing order: each element's
+/// image (tinted by its button's look), then its label.
+void captureUi(Engine& engine, UiDrawList& out);
+
+}  // namespace castelli

@@ -1,0 +1,141 @@
+// `castelli play` and `castelli screenshot`: the engine driven by a window's frames, drawn by
+// the renderer, heard through the audio device.
+//
+// Each frame of play: the window's events go to the engine's input, the engine runs one frame
+// of the time that passed, the sounds it played go to the device, and the object tree is drawn
+// (the 3D view filling the window, the UI on the letterboxed 1920 x 1080 canvas).
+#include <SDL2/SDL.h>
+
+#include <iostream>
+#include <string>
+
+#include "app/Play.h"
+#include "frontend/AudioDevice.h"
+#include "frontend/FrameLoop.h"
+#include "frontend/GameInput.h"
+#include "frontend/GameSounds.h"
+#include "frontend/Graphics.h"
+#include "frontend/SceneCapture.h"
+#include "frontend/Screenshot.h"
+#include "frontend/Window.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/script/ScriptRunner.h"
+
+namespace castelli {
+namespace {
+
+bool haveDisplay() {
+    return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+}
+
+// Software renderers draw a multisampled frame at a fraction of the speed.
+bool softwareRenderer(const std::string& name) {
+    return name.find("llvmpipe") != std::string::npos ||
+           name.find("softpipe") != std::string::npos || name.find("Software") != std::string::npos;
+}
+
+// Draws the engine's present state into a frame of `size` pixels.
+void drawEngine(Engine& engine, Graphics& graphics, glm::ivec2 size, RenderScene& scene,
+                UiDrawList& ui) {
+    captureScene(engine, graphics.font(), scene);
+    captureUi(engine, ui);
+    graphics.render(scene, ui, size);
+}
+
+}  // namespace
+
+int runWindowed(const PlayOptions& options) {
+    Engine& e = engine();
+    Window window;
+    WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.fullscreen = options.fullscreen;
+    if (!window.open(wo)) {
+        std::cerr << "castelli: cannot open the game window (no display, or no OpenGL 3.3).\n"
+                     "  Without a screen, run it under a virtual display:\n"
+                     "  xvfb-run -s '-screen 0 1280x720x24' castelli play\n";
+        return 1;
+    }
+    Graphics graphics;
+    if (!graphics.init()) {
+        std::cerr << "castelli: cannot set up drawing (OpenGL 3.3 core is needed)\n";
+        return 1;
+    }
+    if (softwareRenderer(window.renderer())) graphics.setSamples(0);
+    AudioDevice audio;
+    audio.open();
+
+    e.setScreenSize(window.size());
+    const SceneEntry* first = e.scenes().at(0);
+    if (!first || !e.loadSceneNow(first->name)) {
+        std::cerr << "castelli: the game has no first scene to load\n";
+        return 1;
+    }
+
+    InputFeeder feeder;
+    GameSounds sounds;
+    RenderScene scene;
+    UiDrawList ui;
+    FrameLoop loop(window, graphics);
+    loop.run(
+        [&](float seconds, const std::vector<DeviceInput>& input) {
+            e.setScreenSize(window.size());
+            feeder.feed(input, e.input());
+            e.runFrame(seconds);
+            sounds.play(e, audio);
+            return !e.quitRequested();
+        },
+        [&](Graphics& g, glm::ivec2 drawable) { drawEngine(e, g, drawable, scene, ui); });
+    audio.close();
+    graphics.shutdown();
+    window.close();
+    return 0;
+}
+
+int runScreenshot(const ScreenshotOptions& options) {
+    Engine& e = engine();
+    // SDL's off-screen driver gives a GL context with no display at all; a virtual display
+    // (xvfb-run) works as well.
+    if (!haveDisplay() && !SDL_getenv("SDL_VIDEODRIVER"))
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Window window;
+    WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.hidden = true;
+    wo.vsync = false;
+    if (!window.open(wo)) {
+        std::cerr
+            << "castelli screenshot: no OpenGL 3.3 context; on a machine with no display run\n"
+               "  xvfb-run -s '-screen 0 1920x1080x24' castelli screenshot SCRIPT OUT.png\n";
+        return kScriptError;
+    }
+    Graphics graphics;
+    if (!graphics.init()) {
+        std::cerr << "castelli screenshot: cannot set up drawing\n";
+        return kScriptError;
+    }
+    // The run sees a screen of the picture's size, so fingers and the letterbox are the ones a
+    // window of that size would have. Only the last frame is drawn: the picture is the same,
+    // and a long script does not pay for hundreds of frames nobody sees.
+    e.setScreenSize({options.width, options.height});
+    const int code = runScriptFile(options.script, e);
+    RenderScene scene;
+    UiDrawList ui;
+    drawEngine(e, graphics, {options.width, options.height}, scene, ui);
+    const bool written = writePng(options.output, graphics.read());
+    logDebug("SCREENSHOT", options.output.string() + ": " + std::to_string(graphics.drawCalls()) +
+                               " draw calls, " + std::to_string(scene.meshes.size()) + " meshes, " +
+                               std::to_string(scene.lights.size()) + " lights");
+    graphics.shutdown();
+    window.close();
+    if (!written) {
+        std::cerr << "castelli screenshot: cannot write " << options.output.string() << "\n";
+        return kScriptError;
+    }
+    return code;
+}
+
+}  // namespace castelli
