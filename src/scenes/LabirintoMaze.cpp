@@ -71,7 +71,7 @@ GameObject& candleTemplate(Scene& scene) {
     mesh(part(scene, candle, "Piattino", {0.0f, -0.17f, 0.0f}, {0.22f, 0.04f, 0.22f}),
          Primitive::Cylinder, "metal");
     mesh(part(scene, candle, "Cera", {0.0f, 0.0f, 0.0f}, {0.1f, 0.3f, 0.1f}), Primitive::Cylinder,
-         "stone", kWax);
+         "wax", kWax);
     mesh(part(scene, candle, "Fiamma", {0.0f, 0.21f, 0.0f}, {0.06f, 0.11f, 0.06f}),
          Primitive::Sphere, "flame", kFlame);
     return candle;
