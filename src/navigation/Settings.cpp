@@ -14,8 +14,9 @@ void Settings::awake() {
 }
 
 bool Settings::insideLevel() {
+    // The main menu's options panel (this game's own) is no level either.
     const std::string& scene = engine().activeSceneName();
-    return scene != kHomeScene && scene != kApprofondimentiScene;
+    return scene != kHomeScene && scene != kApprofondimentiScene && scene != kAnimatePanelScene;
 }
 
 void Settings::bindStick() {

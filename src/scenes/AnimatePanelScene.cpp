@@ -82,7 +82,7 @@ void buildOptions(Scene& scene, GameObject& canvas) {
     GameObject& close =
         uikit::twinButton(scene, option, "Button", "Chiudi", "Close", uikit::optionsRow(4));
     uikit::bind(close, canvas, "Settings", "close_panel_option");
-    option.addComponent<LanguageTwins>();
+    option.addComponent<LanguageTwins>().everyFrame = true;  // the flag stays within reach
 }
 
 void buildAnimatePanel(Scene& scene) {

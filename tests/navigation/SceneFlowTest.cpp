@@ -121,7 +121,7 @@ TEST_F(SceneFlowTest, LanguageSwitchInHomeLeavesTheInformationTextAsItWas) {
 }
 
 TEST_F(SceneFlowTest, OptionsOutsideALevelOnlyOpenAndCloseThePanel) {
-    for (const char* scene : {"Home", "Approfondimenti"}) {
+    for (const char* scene : {"Home", "Approfondimenti", "Animate Panel"}) {
         load(scene);
         MazeSpawner::bolean = true;
         ASSERT_TRUE(callOperation(*engine_.findComponentByClass("Settings"), "Option"));
