@@ -125,7 +125,7 @@ GameObject& padTemplate(Scene& scene, char letter) {
         TextMesh& text = face.addComponent<TextMesh>();
         text.text = std::string(1, letter);
         text.color = uikit::kAccentColour;
-        text.characterSize = 0.9f;
+        text.characterSize = 1.4f;
         text.fontSize = 128;
     }
     Light& glow =
