@@ -381,6 +381,126 @@ void paintPanel(PictureCanvas& c) {
     c.fill([=](vec2 p) { return shape::box(p, centre, vec2(w, h) * 0.5f - 1.0f, 28.0f); }, kWhite);
 }
 
+// A castle on its hill at dusk, one look per castle: `look` picks the sky, the towers and
+// the keep, so the five castle buttons tell apart at a glance.
+struct CastleLook {
+    vec4 skyTop, skyBottom;
+    float hillTop;     // fraction of the height where the hill's crest is
+    float keepHeight;  // fraction of the height the keep rises above the walls
+    bool roundKeep;    // a round keep (with a cone roof) or a square one (crenellated)
+    int sideTowers;    // 0, 1 or 2 towers at the ends of the walls
+    bool roundTowers;
+    float wallWidth;  // fraction of the width
+};
+
+constexpr int kCastleLooks = 5;
+
+CastleLook castleLook(int index) {
+    switch (index) {
+        case 0:  // Bisaccia: a round keep over the town
+            return {rgb(58, 70, 120), rgb(238, 160, 92), 0.72f, 0.42f, true, 1, false, 0.48f};
+        case 1:  // Monteverde: a tall square tower on a steep hill
+            return {rgb(40, 52, 104), rgb(226, 132, 84), 0.64f, 0.36f, false, 2, true, 0.40f};
+        case 2:  // Morra: a long palace between two towers
+            return {rgb(70, 84, 132), rgb(242, 186, 110), 0.76f, 0.26f, false, 2, false, 0.62f};
+        case 3:  // Sant'Angelo: a mighty square keep
+            return {rgb(34, 44, 90), rgb(214, 120, 96), 0.70f, 0.40f, false, 1, true, 0.54f};
+        default:  // Torella: round towers at the corners
+            return {rgb(52, 62, 112), rgb(236, 150, 104), 0.74f, 0.30f, true, 2, true, 0.56f};
+    }
+}
+
+void paintCastle(PictureCanvas& c, int index) {
+    const CastleLook look = castleLook(index);
+    const float w = float(c.width()), h = float(c.height());
+    c.fillShaded([](vec2) { return -1.0f; },
+                 [&](vec2 p) { return glm::mix(look.skyTop, look.skyBottom, p.y / h); });
+    // A low sun behind the castle and a far ridge.
+    c.fill(
+        [=](vec2 p) {
+            return shape::circle(p, {w * 0.74f, h * 0.58f}, h * 0.16f);
+        },
+        rgb(255, 226, 160, 0.9f));
+    c.fill(
+        [=](vec2 p) {
+            const float ridge = h * (0.66f + 0.05f * std::sin(p.x / w * 9.0f + float(index)));
+            return ridge - p.y;
+        },
+        rgb(64, 62, 96));
+    // The hill the castle stands on.
+    const float crest = h * look.hillTop;
+    const float cx = w * 0.5f;
+    c.fill(
+        [=](vec2 p) {
+            return shape::circle(p, {cx, crest + w * 1.2f}, w * 1.2f);
+        },
+        rgb(46, 58, 44));
+
+    // The castle: walls, the keep and the side towers, in warm stone lit from the sun.
+    const float wallTop = crest - h * 0.16f;
+    const float half = w * look.wallWidth * 0.5f;
+    const float merlon = h * 0.035f;
+    const auto crenellated = [=](vec2 p, float x0, float x1, float top, float bottom) {
+        float d = shape::box(p, {(x0 + x1) * 0.5f, (top + bottom) * 0.5f},
+                             {(x1 - x0) * 0.5f, (bottom - top) * 0.5f});
+        // Gaps between the merlons along the top.
+        const float step = merlon * 2.0f;
+        const float local = std::fmod(std::max(p.x - x0, 0.0f), step);
+        if (p.y < top + merlon && local > merlon) d = std::max(d, top + merlon - p.y);
+        return d;
+    };
+    const float keepHalf = w * 0.07f;
+    const float keepTop = wallTop - h * look.keepHeight;
+    const auto keep = [=](vec2 p) {
+        if (!look.roundKeep) return crenellated(p, cx - keepHalf, cx + keepHalf, keepTop, crest);
+        const float body =
+            shape::box(p, {cx, (keepTop + crest) * 0.5f}, {keepHalf, (crest - keepTop) * 0.5f});
+        const float roof = shape::polygon(p, {{cx - keepHalf * 1.25f, keepTop + 1.0f},
+                                              {cx, keepTop - h * 0.14f},
+                                              {cx + keepHalf * 1.25f, keepTop + 1.0f}});
+        return std::min(body, roof);
+    };
+    const auto towers = [=](vec2 p) {
+        float d = 1e9f;
+        const float towerHalf = w * 0.045f;
+        const float top = wallTop - h * 0.12f;
+        for (int side = 0; side < look.sideTowers; ++side) {
+            const float x = side == 0 ? cx - half : cx + half;
+            if (look.roundTowers) {
+                d = std::min(
+                    d, shape::box(p, {x, (top + crest) * 0.5f}, {towerHalf, (crest - top) * 0.5f}));
+                d = std::min(d, shape::polygon(p, {{x - towerHalf * 1.3f, top + 1.0f},
+                                                   {x, top - h * 0.1f},
+                                                   {x + towerHalf * 1.3f, top + 1.0f}}));
+            } else {
+                d = std::min(d, crenellated(p, x - towerHalf, x + towerHalf, top, crest));
+            }
+        }
+        return d;
+    };
+    const auto castle = [=](vec2 p) {
+        return std::min(
+            {crenellated(p, cx - half, cx + half, wallTop, crest + h * 0.04f), keep(p), towers(p)});
+    };
+    c.fill([=](vec2 p) { return castle(p + vec2(-w * 0.012f, 0.0f)); }, rgb(60, 46, 40));
+    c.fillShaded(castle, [&](vec2 p) {
+        const float lit = std::clamp((p.x - (cx - half)) / (2.0f * half), 0.0f, 1.0f);
+        return glm::mix(rgb(150, 128, 104), rgb(222, 196, 150), lit);
+    });
+    // Windows and the gate.
+    const vec4 dark = rgb(40, 28, 26);
+    c.fill(
+        [=](vec2 p) {
+            float d = shape::box(p, {cx, crest - h * 0.05f}, {w * 0.025f, h * 0.05f}, w * 0.02f);
+            for (int i = 0; i < 2; ++i) {
+                const float y = keepTop + (crest - keepTop) * (0.25f + 0.3f * float(i));
+                d = std::min(d, shape::box(p, {cx, y}, {w * 0.01f, h * 0.03f}, w * 0.008f));
+            }
+            return d;
+        },
+        dark);
+}
+
 void paintCircle(PictureCanvas& c) {
     const float s = float(c.width());
     c.fill([=](vec2 p) { return shape::circle(p, vec2(s * 0.5f), s * 0.47f); }, kWhite);
@@ -417,6 +537,12 @@ PictureAtlas::PictureAtlas() {
     add("button", 128, 128, paintButton, 40);
     add("panel", 128, 128, paintPanel, 40);
     add("ring", 128, 128, paintRing);
+    // The castles, by their pages keys.
+    const char* castles[kCastleLooks] = {"bisaccia", "monteverde", "morra", "santangelo",
+                                         "torella"};
+    for (int i = 0; i < kCastleLooks; ++i)
+        add(std::string("castle_") + castles[i], 400, 220,
+            [i](PictureCanvas& c) { paintCastle(c, i); });
 }
 
 void PictureAtlas::add(std::string name, int width, int height, PicturePainter painter, int slice) {

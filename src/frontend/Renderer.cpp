@@ -240,7 +240,7 @@ void main() {
     vec3 rgb = (vColour.rgb * aFill + vOutline.rgb * aOutline) / alpha;
     float f = length(uEye - vWorld) * uFogDensity;
     float fog = exp(-f * f);
-    if (vParams.y > 0.5) fog = max(fog, 0.35);
+    if (vParams.y > 0.5) fog = max(fog, 0.8);  // a glowing letter shines through the murk
     rgb = mix(uFogDisplay, rgb, fog);
     fragColour = vec4(rgb * alpha, alpha);
 }
