@@ -118,17 +118,19 @@ void buildEnigmaPanel(Scene& scene, GameObject& canvas) {
         face.picture = "panel";
         face.color = kParchment;
     }
+    // The longest riddle (about 230 letters) takes five lines of 36 px across the panel; the
+    // help button sits in the bottom-right corner, out of the riddle's way.
     uikit::LabelStyle riddle;
-    riddle.fontSize = 40;
+    riddle.fontSize = uikit::kSmallSize;
     riddle.color = Color::black();
     GameObject& text = childOrNew(scene, panel, "Text");
-    placeOn(text, Place::centre({0, 300}, {800, 180}));
+    placeOn(text, Place::centre({0, 303}, {1000, 230}));
     labelOn(text, riddle);
 
     uikit::LabelStyle hint = uikit::headingStyle();
-    hint.fontSize = 48;
+    hint.fontSize = 44;
     GameObject& hintLabel = childOrNew(scene, panel, "Text1");
-    placeOn(hintLabel, Place::centre({0, 180}, {1000, 60}));
+    placeOn(hintLabel, Place::centre({0, 161}, {1000, 50}));
     labelOn(hintLabel, hint).setEnabled(false);  // shown by the help button for 2 seconds
 }
 

@@ -61,7 +61,7 @@ void buildHelp(Scene& scene, GameObject& canvas) {
         }
     }
     GameObject& help =
-        uikit::iconButton(scene, *board, "Help", "help", Place::at({1, 1}, {-24, -24}, {100, 100}));
+        uikit::iconButton(scene, *board, "Help", "help", Place::at({1, 0}, {-24, 24}, {100, 100}));
     uikit::bind(help, canvas, "Aiuto", "Help");
 }
 
