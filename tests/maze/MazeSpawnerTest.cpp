@@ -277,6 +277,8 @@ std::shared_ptr<FixedMaze> diagonalMaze(int n) {
 }
 
 TEST_F(MazeSpawnerTest, AResumedLevelPlacesOnlyTheLettersNotFound) {
+    // Each letter of the line cancels the first occurrence left in the solution; what remains is
+    // placed in the solution's order (LALA with one L found: A, L, A).
     const struct {
         const char* solution;
         const char* line;  ///< the letters line of the quiz; "" none
