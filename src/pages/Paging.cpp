@@ -1,0 +1,41 @@
+#include "pages/Paging.h"
+
+#include "platform/GameObject.h"
+#include "platform/Ui.h"
+
+namespace castelli::paging {
+
+std::string pageName(int n) {
+    return "Testo" + std::to_string(n);
+}
+
+void showPage(GameObject& set, int n, bool shown, std::string_view languageChild) {
+    GameObject* page = set.child(pageName(n));
+    if (!page) return;
+    page->setActive(shown);
+    if (!languageChild.empty()) setActive(page->child(languageChild), shown);
+}
+
+void setInteractable(GameObject* object, bool interactable) {
+    if (!object) return;
+    if (Button* button = object->getComponent<Button>()) button->interactable = interactable;
+}
+
+void setActive(GameObject* object, bool active) {
+    if (object) object->setActive(active);
+}
+
+void refreshButtons(int contatore, int lastPage, GameObject* back, GameObject* forward) {
+    if (contatore == 0) {
+        setInteractable(back, false);
+        setInteractable(forward, true);
+    } else if (contatore == lastPage) {
+        setInteractable(forward, false);
+        setInteractable(back, true);
+    } else {
+        setInteractable(back, true);
+        setInteractable(forward, true);
+    }
+}
+
+}  // namespace castelli::paging
