@@ -1,9 +1,59 @@
-#include "scenes/SceneParts.h"
-
+// The player's part of "Labirinto": "FPSController" standing in the first cell, the rotation
+// stick on "Canvas"/"MobileJoystick_rotation" feeding the look axes, the candles' flicker, and
+// the scene's physics (the maze's floor tiles, walls and pillars carry box colliders, the
+// letter pads trigger volumes).
+#include "navigation/MobileJoystick.h"
 #include "platform/Scene.h"
+#include "platform/Ui.h"
+#include "platform/physics/PhysicsScene.h"
+#include "player/FireLightScript.h"
+#include "player/PlayerRig.h"
+#include "player/Rotazione.h"
+#include "scenes/SceneParts.h"
+#include "scenes/UiKit.h"
 
 namespace castelli {
+namespace {
 
-void buildLabirintoPlayer(Scene& /*scene*/, GameObject& /*canvas*/) {}
+using uikit::Place;
+
+/// The stick of the bottom-right corner, made like the movement stick if the quiz part has not.
+GameObject& rotationStickObject(Scene& scene, GameObject& canvas) {
+    if (GameObject* found = canvas.child("MobileJoystick_rotation")) return *found;
+    Place place = Place::at({1, 0}, {-90, 90}, {320, 320});
+    GameObject& stick = uikit::image(scene, canvas, "MobileJoystick_rotation", "stick_base", place,
+                                     Color::white().withAlpha(170));
+    stick.getComponent<Image>()->raycastTarget = true;
+    uikit::image(scene, stick, "Knob", "stick_knob", Place::centre({0, 0}, {140, 140}),
+                 Color::white().withAlpha(220));
+    return stick;
+}
+
+}  // namespace
+
+void buildLabirintoPlayer(Scene& scene, GameObject& canvas) {
+    installPhysics(scene);
+
+    // The first cell's centre is the origin; the start platform "Esagono" lies there.
+    PlayerRigSettings settings;
+    settings.position = {0.0f, 1.0f, 0.0f};
+    buildPlayerRig(scene, settings);
+
+    GameObject& stick = rotationStickObject(scene, canvas);
+    if (!stick.getComponent<RotationStick>()) {
+        Rotazione& look = stick.addComponent<Rotazione>();
+        look.horizontalAxisName = "HorizontalLook";
+        look.verticalAxisName = "VerticalLook";
+    }
+
+    // Candles flicker about the brightness the maze gives them.
+    if (GameObject* candle = scene.findTemplate("Candela1")) {
+        if (!candle->getComponent<FireLightScript>()) {
+            FireLightScript& flame = candle->addComponent<FireLightScript>();
+            flame.minIntensity = 0.65f;
+            flame.maxIntensity = 1.05f;
+        }
+    }
+}
 
 }  // namespace castelli
