@@ -184,6 +184,15 @@ void buildApprofondimenti(Scene& scene) {
                                          Place::at({0, 1}, {30, -30}, {110, 110}));
     uikit::bind(home, canvas, "Back", "Backhome");
 
+    // Where the chosen castle's pages open.
+    uikit::LabelStyle hint = uikit::bodyStyle();
+    hint.alignment = TextAlign::MiddleCenter;
+    hint.color = uikit::kMutedTextColour;
+    GameObject& invite =
+        uikit::element(scene, canvas, "Invito", Place::at({1, 0.5f}, {-80, -50}, {1060, 820}));
+    uikit::twinLabels(scene, invite, "Scegli un castello per leggere le sue pagine.",
+                      "Choose a castle to read its pages.", Place::fill(60), hint);
+
     // The buttons and the sets are children of one full-screen group, "Panel".
     GameObject& panel = uikit::element(scene, canvas, "Panel", Place::fill());
     for (std::size_t i = 0; i < kCastles.size(); ++i) {
@@ -204,7 +213,7 @@ void buildApprofondimenti(Scene& scene) {
                       "le sfogliano, Chiudi torna alla scelta dei castelli.",
                       "Touch a castle's name to read its pages; the < and > buttons turn them, "
                       "Close takes you back to the castles.",
-                      Place::at({0.5f, 1}, {0, -150}, {900, 500}), uikit::bodyStyle());
+                      Place::at({0.5f, 1}, {0, -260}, {900, 500}), uikit::bodyStyle());
     GameObject& close =
         uikit::twinButton(scene, option, "Button", "Chiudi", "Close", uikit::optionsRow(4));
     uikit::bind(close, canvas, "Settings", "close_panel_option");

@@ -103,23 +103,26 @@ void buildOptions(Scene& scene, GameObject& canvas, GameObject& lingua) {
 }
 
 void buildConfirmation(Scene& scene, GameObject& canvas) {
-    GameObject& ask = uikit::panel(scene, canvas, "Conferma", Place::centre({0, 0}, {1000, 540}),
-                                   "panel", uikit::kPanelStrongColour);
+    // Over the options panel: a dimming layer with the card and the question on it.
+    GameObject& ask =
+        uikit::panel(scene, canvas, "Conferma", Place::fill(), "", uikit::kScrimColour);
+    uikit::panel(scene, ask, "Card", Place::centre({0, 0}, {1000, 540}), "panel",
+                 uikit::kPanelStrongColour);
     uikit::LabelStyle question = uikit::buttonStyle();
     question.bold = false;
     uikit::twinLabels(scene, ask,
                       "Vuoi cancellare tutti i progressi? I castelli finiti e le partite salvate "
                       "andranno persi.",
                       "Erase all your progress? Finished castles and saved games will be lost.",
-                      Place::at({0.5f, 1}, {0, -50}, {880, 260}), question);
+                      Place::at({0.5f, 1}, {0, -320}, {880, 260}), question);
     GameObject& yes = uikit::twinButton(scene, ask, "Si", "Sì, cancella", "Yes, erase",
-                                        Place::at({0.5f, 0}, {-225, 50}, {410, 120}));
+                                        Place::at({0.5f, 0}, {-225, 320}, {410, 120}));
     yes.getComponent<Image>()->color = uikit::kAccentColour;
     for (const char* twin : {"TextIT", "TextEN"})
         uikit::labelOf(*yes.child(twin))->color = uikit::kBackdropColour;
     uikit::bind(yes, canvas, "Salvataggio", "Si");
     GameObject& no = uikit::twinButton(scene, ask, "No", "No", "No",
-                                       Place::at({0.5f, 0}, {225, 50}, {410, 120}));
+                                       Place::at({0.5f, 0}, {225, 320}, {410, 120}));
     uikit::bind(no, canvas, "Salvataggio", "No");
     ask.addComponent<LanguageTwins>();
     ask.setActive(false);

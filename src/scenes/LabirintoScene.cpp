@@ -116,8 +116,8 @@ void buildLabirinto(Scene& scene) {
     plate.primitive = Primitive::Cylinder;
     plate.material = "gold";
 
-    uikit::gearButton(scene, canvas);
     uikit::storyPanel(scene, canvas);
+    uikit::gearButton(scene, canvas);  // over the introduction: the options stay within reach
     buildOptions(scene, canvas);
     buildLabirintoEnigma(scene, canvas);
     buildHelp(scene, canvas);

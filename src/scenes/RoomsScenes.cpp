@@ -67,8 +67,8 @@ void buildRooms(Scene& scene, const Castle& castle) {
 
     buildRoomsPlayer(scene, canvas, castle.sceneName);
 
-    uikit::gearButton(scene, canvas);
     uikit::storyPanel(scene, canvas);
+    uikit::gearButton(scene, canvas);  // over the introduction: the options stay within reach
     buildCastleIntro(scene, canvas, castle);
     buildOptions(scene, canvas);
     uikit::panelAnimations(canvas);

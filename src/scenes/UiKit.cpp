@@ -92,7 +92,9 @@ std::string languageCode() {
 }
 
 bool italian() {
-    return languageCode() == kItalian;
+    // Before the menu first runs the store holds no language; the menu then stores "IT".
+    const std::string code = languageCode();
+    return code == kItalian || code.empty();
 }
 
 GameObject& canvas(Scene& scene, std::string name, int sortOrder, GameObject* parent) {
@@ -274,9 +276,10 @@ Animator& panelAnimations(GameObject& canvas) {
 }
 
 GameObject& optionsPanel(Scene& scene, GameObject& canvas) {
-    GameObject& option = panel(scene, canvas, "Option", Place::centre({0, 0}, {1040, 860}), "panel",
-                               kPanelStrongColour);
-    GameObject& title = element(scene, option, "Title", Place::at({0.5f, 1}, {0, -30}, {900, 110}));
+    GameObject& option = panel(scene, canvas, "Option", Place::fill(), "", kScrimColour);
+    panel(scene, option, "Card", Place::centre({0, 0}, {1040, 860}), "panel", kPanelStrongColour);
+    GameObject& title =
+        element(scene, option, "Title", Place::at({0.5f, 1}, {0, -140}, {900, 110}));
     twinLabels(scene, title, "Opzioni", "Options", Place::fill(), headingStyle());
     title.addComponent<LanguageTwins>().everyFrame = true;
     option.setActive(false);
@@ -284,7 +287,7 @@ GameObject& optionsPanel(Scene& scene, GameObject& canvas) {
 }
 
 Place optionsRow(int row) {
-    return Place::at({0.5f, 1}, {0, -170.0f - 130.0f * row}, {780, 112});
+    return Place::at({0.5f, 1}, {0, -280.0f - 130.0f * static_cast<float>(row)}, {780, 112});
 }
 
 GameObject& gearButton(Scene& scene, GameObject& canvas) {
@@ -295,14 +298,15 @@ GameObject& gearButton(Scene& scene, GameObject& canvas) {
 }
 
 GameObject& storyPanel(Scene& scene, GameObject& canvas) {
-    GameObject& story = uikit::element(scene, canvas, "Introduzione", Place::fill());
-    GameObject& card = panel(scene, story, "Image", Place::centre({0, 30}, {1300, 760}), "panel",
+    GameObject& story = panel(scene, canvas, "Introduzione", Place::fill(), "", kScrimColour);
+    GameObject& card = panel(scene, story, "Image", Place::centre({0, 60}, {1080, 640}), "panel",
                              kPanelStrongColour);
     LabelStyle text = bodyStyle();
     text.fontSize = 42;
+    text.alignment = TextAlign::MiddleLeft;
     label(scene, card, "Text", "", Place::fill(48), text);
     GameObject& close = button(scene, story, "Button", italian() ? "Inizia" : "Start",
-                               Place::centre({0, -420}, {460, 116}));
+                               Place::centre({0, -390}, {460, 116}));
     close.getComponent<Image>()->color = kAccentColour;
     labelOf(close)->color = kBackdropColour;
     bind(close, canvas, "Introduzione", "Chiusura");
@@ -349,11 +353,11 @@ GameObject& loadingOverlay(Scene& scene) {
         for (std::string_view code : {kItalian, kEnglish}) {
             GameObject& shot =
                 image(scene, backdrop, std::string(castle.picturePrefix) + std::string(code),
-                      picture, Place::centre({0, 90}, {1000, 560}));
+                      picture, Place::centre({0, 120}, {1000, 560}));
             std::string text = std::string(castle.displayName) +
-                               (code == kItalian ? "  -  Caricamento..." : "  -  Loading...");
+                               (code == kItalian ? "\nCaricamento..." : "\nLoading...");
             label(scene, shot, "Text", std::move(text),
-                  Place::at({0.5f, 0}, {0, -140}, {1500, 110}), caption);
+                  Place::at({0.5f, 0}, {0, -200}, {1500, 180}), caption);
             shot.setActive(false);
         }
     }

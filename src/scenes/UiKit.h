@@ -40,6 +40,7 @@ inline constexpr Color kAccentColour{232, 170, 56, 255};      ///< the one accen
 inline constexpr Color kTextColour{242, 238, 228, 255};       ///< light text
 inline constexpr Color kMutedTextColour{196, 192, 182, 255};  ///< secondary text
 inline constexpr Color kBackdropColour{10, 12, 20, 255};      ///< full-screen backdrop
+inline constexpr Color kScrimColour{0, 0, 0, 170};            ///< dims the screen under a panel
 
 inline constexpr int kTitleSize = 104;   ///< the game's title
 inline constexpr int kHeadingSize = 64;  ///< a screen's heading
@@ -150,15 +151,17 @@ GameObject& movementStick(Scene& scene, GameObject& canvas);
 /// panel "Option" in and out; "Conferma" / "No" show and hide the confirmation panel "Conferma";
 /// "Salvato" shows the popup "Salvato" for 1.5 seconds. Panels that a scene lacks are skipped.
 Animator& panelAnimations(GameObject& canvas);
-/// The options panel "Option" under `canvas` (hidden; the animator shows it) with its heading.
-/// Its buttons go in rows: see optionsRow.
+/// The options panel "Option" under `canvas` (hidden; the animator shows it): a full-screen
+/// dimming layer that holds the card "Card" and the heading. Its buttons are direct children of
+/// "Option", in rows: see optionsRow.
 GameObject& optionsPanel(Scene& scene, GameObject& canvas);
-/// Where row `row` (0 at the top, up to 4) of the options panel puts a button.
+/// Where row `row` (0 at the top, up to 4) of the options card puts a button of "Option".
 Place optionsRow(int row);
 /// The gear "Gear" in the top-right corner of `canvas`, bound to `Settings.Option` on `canvas`.
 GameObject& gearButton(Scene& scene, GameObject& canvas);
-/// The story introduction "Introduzione" under `canvas` (hidden; `Introduzione` shows it), with
-/// the label "Image"/"Text" and the close button "Button" bound to `Introduzione.Chiusura`.
+/// The story introduction "Introduzione" under `canvas` (hidden; `Introduzione` shows it): a
+/// dimming layer with the card "Image" and its label "Text", and the close button "Button"
+/// bound to `Introduzione.Chiusura`.
 GameObject& storyPanel(Scene& scene, GameObject& canvas);
 /// A castle's introduction page (intro panel + `code`, hidden) under `panel`: picture, name and
 /// a line about the level (`rooms`: level 2, else the dungeon), in the language of `code`.

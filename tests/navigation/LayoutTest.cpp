@@ -2,7 +2,8 @@
 // large enough for a phone, and no two elements that are shown together covering each other.
 //
 // Panels that open over a screen (options, confirmation, a page set) start hidden: they are
-// checked inside, not against what they cover.
+// checked inside, not against what they cover. An element wholly inside another (a card under
+// its buttons) is a layer, not an overlap.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -72,8 +73,10 @@ void check(const GameObject& root, std::vector<std::string>& faults) {
             const GameObject& a = *apart[i];
             const GameObject& b = *apart[j];
             if (a.isChildOf(b) || b.isChildOf(a)) continue;  // a label on its button
-            if (overlap(uiRect(a), uiRect(b)))
-                faults.push_back(pathOf(a) + " overlaps " + pathOf(b));
+            const Rect ra = uiRect(a);
+            const Rect rb = uiRect(b);
+            if (inside(ra, rb) || inside(rb, ra)) continue;  // a card under what it holds
+            if (overlap(ra, rb)) faults.push_back(pathOf(a) + " overlaps " + pathOf(b));
         }
     }
     for (const GameObject* h : hidden) check(*h, faults);
