@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "maze/RandomHelper.h"
 #include "navigation/MobileJoystick.h"
 #include "navigation/Progress.h"
 #include "navigation/SceneFlow.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
 #include "quiz/ParserXML.h"
@@ -102,7 +102,7 @@ Routine HoverPad::Contenuti(ObjectRef key) {
     if (array.empty()) {
         logWarning(kLog, "every page set has been shown: this key shows none");
     } else {
-        const int i = Random::thisThread().range(0, static_cast<int>(array.size()));
+        const int i = RandomHelper::Instance().range(0, static_cast<int>(array.size()));
         const int n = array[static_cast<std::size_t>(i)];
         if (pages) {
             GameObject* set = pages->child("Panel" + std::to_string(n) + code);

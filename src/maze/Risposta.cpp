@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "maze/MazeSpawner.h"
+#include "maze/RandomHelper.h"
 #include "maze/Rimuovi.h"
 #include "navigation/Castles.h"
 #include "navigation/PermanentLoading.h"
@@ -12,7 +13,6 @@
 #include "platform/GameClock.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
-#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/StateRegistry.h"
 #include "quiz/ParserXML.h"
@@ -174,12 +174,12 @@ bool Risposta::Prova(const std::string& Messaggio, int numero, const std::string
         logWarning(kLog, "castle '" + castello1 + "' has no enigma: the previous one is kept");
     } else {
         if (numero == -1) {
-            r = Random::thisThread().range(0, count);
+            r = RandomHelper::Instance().range(0, count);
         } else if (r < 0 || r >= count) {
             logWarning(kLog, "enigma " + std::to_string(r) + " is not among the " +
                                  std::to_string(count) + " of '" + castello1 +
                                  "': another is drawn");
-            r = Random::thisThread().range(0, count);
+            r = RandomHelper::Instance().range(0, count);
         }
         domandafinale = arrayanagrams[static_cast<std::size_t>(r)].domanda;
         risposta_ans = arrayanagrams[static_cast<std::size_t>(r)].risposta;

@@ -2,7 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Rendering.h"
+#include "platform/physics/PhysicsScene.h"
 #include "quiz/ParserXML.h"
 
 namespace castelli {
@@ -18,16 +18,10 @@ void touch1::awake() {
 void touch1::onTapped() {
     const Input& in = input();
     if (in.touchCount() == 0 || in.touch(0).phase != TouchPhase::Began) return;
-    // The engine reports the press on this object's collider, which the tap's ray reached
-    // first; the reach is measured from the main camera.
-    const Camera* camera = engine().mainCamera();
-    if (!camera) return;
-    const glm::vec3 from = camera->transform().position();
-    const glm::vec3 at = transform().position();
-    const float distance = glm::length(at - from);
-    if (distance > kReach) return;
-    hit = {gameObject().ref(), at, distance};
-    if (isPadName(gameObject().name())) invoke("call", kDelay);
+    const std::optional<SceneHit> cast = raycastFromCamera(in.touch(0).position, kReach);
+    if (!cast || !cast->object) return;
+    hit = {cast->object->ref(), cast->point, cast->distance};
+    if (isPadName(cast->object->name())) invoke("call", kDelay);
 }
 
 void touch1::call() {
