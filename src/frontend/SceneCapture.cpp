@@ -197,4 +197,20 @@ void captureUi(Engine& engine, UiDrawList& out) {
     }
 }
 
+std::vector<TextOverflow> overflowingTexts(const UiDrawList& list, const FontAtlas& font) {
+    // Half a line of glyph overhang is how any label looks; more spills onto its neighbours.
+    constexpr float kSlack = 2.0f;
+    std::vector<TextOverflow> out;
+    if (!font.loaded()) return out;
+    for (const UiCommand& command : list.commands) {
+        const UiText* t = std::get_if<UiText>(&command);
+        if (!t) continue;
+        const TextLayout layout = layoutText(font, t->text, t->style, t->rect.x, t->rect.y,
+                                             t->rect.width, t->rect.height);
+        if (layout.height > t->rect.height + kSlack || layout.width > t->rect.width + kSlack)
+            out.push_back({t->text, t->rect, {layout.width, layout.height}});
+    }
+    return out;
+}
+
 }  // namespace castelli

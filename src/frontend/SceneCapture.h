@@ -7,6 +7,9 @@
 // would have shown.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "frontend/RenderScene.h"
 #include "frontend/UiDrawList.h"
 
@@ -32,5 +35,16 @@ void captureScene(const Engine& engine, const FontAtlas& font, RenderScene& out)
 /// Fills `out` (emptied first) with the shown UI elements in drawing order: each element's
 /// image (tinted by its button's look), then its label.
 void captureUi(Engine& engine, UiDrawList& out);
+
+/// A label whose laid-out lines do not fit its box.
+struct TextOverflow {
+    std::string text;   ///< the label's text
+    UiRect rect;        ///< its box on the reference canvas
+    glm::vec2 size{0};  ///< the size its lines take, reference pixels
+};
+
+/// The labels of `list` whose lines are taller than their box, or wider than it (a line that
+/// cannot be broken): text that spills over what lies around it.
+std::vector<TextOverflow> overflowingTexts(const UiDrawList& list, const FontAtlas& font);
 
 }  // namespace castelli

@@ -126,6 +126,12 @@ int runScreenshot(const ScreenshotOptions& options) {
     UiDrawList ui;
     drawEngine(e, graphics, {options.width, options.height}, scene, ui);
     const bool written = writePng(options.output, graphics.read());
+    for (const TextOverflow& o : overflowingTexts(ui, graphics.font()))
+        logWarning("SCREENSHOT", "text \"" + o.text.substr(0, 48) + "\" takes " +
+                                     std::to_string(int(o.size.x)) + " x " +
+                                     std::to_string(int(o.size.y)) + " in a box of " +
+                                     std::to_string(int(o.rect.width)) + " x " +
+                                     std::to_string(int(o.rect.height)));
     logDebug("SCREENSHOT", options.output.string() + ": " + std::to_string(graphics.drawCalls()) +
                                " draw calls, " + std::to_string(scene.meshes.size()) + " meshes, " +
                                std::to_string(scene.lights.size()) + " lights");
