@@ -39,10 +39,7 @@ void judgeInRooms(const std::string& answer, const std::string& question, GameOb
         logWarning(kLog, "no ParserLivello2 on Canvas: the answer is not judged");
         return;
     }
-    if constexpr (requires { rooms->CheckAnswerLivello2(answer, question, button); })
-        rooms->CheckAnswerLivello2(answer, question, button);
-    else
-        rooms->CheckAnswerLivello2(answer, question, &button);
+    rooms->CheckAnswerLivello2(answer, question, button);
 #else
     (void)answer;
     (void)question;
