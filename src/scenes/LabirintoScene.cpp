@@ -61,7 +61,8 @@ void buildHelp(Scene& scene, GameObject& canvas) {
         }
     }
     GameObject& help =
-        uikit::iconButton(scene, *board, "Help", "help", Place::at({1, 0}, {-24, 24}, {100, 100}));
+        uikit::iconButton(scene, *board, "Help", "help", Place::at({1, 0}, {-24, 24}, {100, 100}),
+                          Color{30, 24, 18, 255});  // dark ink on the light board
     uikit::bind(help, canvas, "Aiuto", "Help");
 }
 
