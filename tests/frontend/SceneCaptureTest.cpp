@@ -155,12 +155,14 @@ TEST_F(UiCaptureTest, ElementsComeTopDownWithTheirPicturesAndLabels) {
     face.color = Color{14, 18, 28, 215};
     GameObject& label = element("Text", panel, {0.5f, 0.5f}, {0, 0}, {280, 70});
     Text& text = label.addComponent<Text>();
-    text.text = "00:01:02";
+    text.text = "00:01:02\n";  // a blank line at the end is dropped
     text.fontSize = 44;
     text.bold = true;
     text.alignment = TextAlign::LowerRight;
     text.color = Color::white();
     element("Empty label", panel, {0.5f, 0.5f}, {0, 0}, {10, 10}).addComponent<Text>();
+    element("Blank label", panel, {0.5f, 0.5f}, {0, 0}, {10, 10}).addComponent<Text>().text =
+        " \n\n";
 
     const UiDrawList list = capture();
     ASSERT_EQ(list.commands.size(), 2u);
