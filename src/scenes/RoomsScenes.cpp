@@ -66,6 +66,7 @@ void buildRooms(Scene& scene, const Castle& castle) {
     uikit::movementStick(scene, canvas);
 
     buildRoomsPlayer(scene, canvas, castle.sceneName);
+    buildRoomsLevel(scene, canvas, castle.sceneName);
 
     uikit::storyPanel(scene, canvas);
     uikit::gearButton(scene, canvas);  // over the introduction: the options stay within reach
