@@ -46,6 +46,7 @@ constexpr float kPenetrationSlop = 0.002f;  // overlaps shallower than this are 
 constexpr float kSideNormalY = 0.01f;       // flatter normals touch the sides
 constexpr float kProbeInset = 0.02f;        // the ledge probe starts this far past the rim
 constexpr float kProbeHeight = 0.1f;        // and this far above it
+constexpr float kBumpHeight = 0.05f;        // a walking move rises this much over a rim
 
 constexpr float kFaceSnapCos = 0.996f;  // within about 5 degrees of a box face
 
@@ -148,6 +149,8 @@ struct CharacterBody::Impl {
         CollisionFlags flags = CollisionFlags::None;
         bool heldBySteep = false;  // a wall or a too-steep face stopped part of the motion
         Sweep holding{};           // the first such hit
+        bool mayBump = false;      // a later down pass settles a rise over a rim
+        float bumped = 0.0f;       // how far the across pass rose
     };
 
     Impl(PhysicsWorld& publicWorld, PhysicsWorld::Impl& world, const CharacterDef& def);
@@ -311,6 +314,20 @@ glm::vec3 CharacterBody::Impl::slide(glm::vec3 centre, glm::vec3 displacement, P
         remaining -= direction * travel;
 
         glm::vec3 normal = hit.normal;
+        if (pass == Pass::Across && attempt.mayBump && attempt.bumped == 0.0f &&
+            hit.normal.y >= minWalkableNormalY) {
+            // Ground met while walking across it: the rim of the next floor tile, where the
+            // capsule sits a hair low between two rounded box edges. Rise over it once and
+            // go on; the down pass puts the body back on the floor.
+            const Sweep up = sweep(centre, centre + glm::vec3(0.0f, kBumpHeight, 0.0f));
+            const float rise =
+                up.hit ? std::max(up.fraction * kBumpHeight - kContactOffset, 0.0f) : kBumpHeight;
+            if (rise > 0.0f) {
+                centre.y += rise;
+                attempt.bumped = rise;
+                continue;
+            }
+        }
         if (pass == Pass::Down) {
             if (restsOnWalkable(hit)) break;  // landed
         } else if (pass == Pass::Across) {
@@ -340,9 +357,11 @@ glm::vec3 CharacterBody::Impl::movePlain(glm::vec3 start, glm::vec3 displacement
     if (displacement.y > 0.0f) {
         centre = slide(centre, glm::vec3(0.0f, displacement.y, 0.0f), Pass::Up, attempt);
     }
+    attempt.mayBump = displacement.y < 0.0f;
     centre = slide(centre, horizontal(displacement), Pass::Across, attempt);
     if (displacement.y < 0.0f) {
-        centre = slide(centre, glm::vec3(0.0f, displacement.y, 0.0f), Pass::Down, attempt);
+        centre = slide(centre, glm::vec3(0.0f, displacement.y - attempt.bumped, 0.0f), Pass::Down,
+                       attempt);
     }
     return centre;
 }

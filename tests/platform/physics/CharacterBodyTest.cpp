@@ -142,6 +142,31 @@ TEST(CharacterBody, RandomMovesNeverEnterAMazeWall) {
     }
 }
 
+TEST(CharacterBody, WalksAcrossTheSeamsOfAFloorOfTiles) {
+    // The dungeon's floor: 5.2-unit tiles side by side. Where tiles meet, the capsule touches
+    // the next tile's rim; no heading may stop it there.
+    for (const float degrees : {0.0f, 20.0f, 38.5f, 45.0f, 60.0f, 90.0f, 135.0f, 200.0f}) {
+        SCOPED_TRACE(degrees);
+        PhysicsWorld world;
+        for (int i = -2; i <= 2; ++i) {
+            for (int j = -2; j <= 2; ++j) {
+                world.createCollider({.shape = Shape::box({5.2f, 0.2f, 5.2f}),
+                                      .pose = {{i * 5.2f, -0.1f, j * 5.2f}}});
+            }
+        }
+        CharacterBody body(world,
+                           {.position = {0.3f, 0.92f, -0.2f}, .radius = 0.4f, .height = 1.8f});
+        const float a = glm::radians(degrees);
+        const glm::vec3 walk(std::sin(a) * 0.08f, -0.2f, std::cos(a) * 0.08f);
+        for (int step = 0; step < 120; ++step) {
+            body.move(walk);
+            ASSERT_GT(glm::length(glm::vec2(body.velocity().x, body.velocity().z)), 3.5f)
+                << "stuck at " << body.position().x << ", " << body.position().z;
+            ASSERT_NEAR(body.position().y, 0.92f, 0.005f);
+        }
+    }
+}
+
 TEST(CharacterBody, CornersHold) {
     Ground ground;
     ground.wallAtX(2);
