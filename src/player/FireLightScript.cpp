@@ -9,14 +9,21 @@
 
 namespace castelli {
 
+void FireLightScript::start() {
+    GameObject* holder = fireLight.isNull() ? &gameObject() : fireLight.get();
+    light_ = holder ? holder->getComponent<Light>() : nullptr;
+}
+
 void FireLightScript::update(float /*dt*/) {
     random = Random::shared().rangeFloat(0.0f, 150.0f);
     const float n = std::clamp(perlinNoise(random, engine().time()), 0.0f, 1.0f);
-    GameObject* holder = fireLight.isNull() ? &gameObject() : fireLight.get();
-    if (!holder) return;
-    if (Light* light = holder->getComponent<Light>()) {
-        light->intensity = minIntensity + (maxIntensity - minIntensity) * n;
+    Light* light = light_.get();
+    if (!light) {
+        start();
+        light = light_.get();
+        if (!light) return;
     }
+    light->intensity = minIntensity + (maxIntensity - minIntensity) * n;
 }
 
 CASTELLI_REGISTER_COMPONENT(FireLightScript);

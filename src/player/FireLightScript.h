@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Rendering.h"
 
 namespace castelli {
 
@@ -13,10 +14,14 @@ class FireLightScript : public ComponentOf<FireLightScript> {
     ObjectRef fireLight;  ///< the object whose Light flickers (this object when unset)
     float random = 0.0f;  ///< the random sample of this frame, 0 .. 150
 
+    void start() override;
     void update(float dt) override;
     void remapReferences(const std::function<ObjectRef(ObjectRef)>& map) override {
         fireLight = map(fireLight);
     }
+
+  private:
+    ComponentRef<Light> light_;  // found at start; looked up again if it goes
 };
 
 }  // namespace castelli

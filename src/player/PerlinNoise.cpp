@@ -13,22 +13,21 @@ namespace {
 
 // A fixed shuffle of 0..255, made once from a seeded generator, so every run and machine sees
 // the same noise.
-const std::array<std::uint8_t, 256>& shuffle() {
-    static const std::array<std::uint8_t, 256> table = [] {
-        std::array<std::uint8_t, 256> t{};
-        for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+struct Shuffle {
+    std::array<std::uint8_t, 256> p{};
+    Shuffle() {
+        for (int i = 0; i < 256; ++i) p[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
         Random random(0x5eed1e5u);
         for (int i = 255; i > 0; --i) {
-            std::swap(t[static_cast<std::size_t>(i)],
-                      t[static_cast<std::size_t>(random.range(0, i + 1))]);
+            std::swap(p[static_cast<std::size_t>(i)],
+                      p[static_cast<std::size_t>(random.range(0, i + 1))]);
         }
-        return t;
-    }();
-    return table;
-}
+    }
+};
+const Shuffle kShuffle;
 
 int hashOf(int x, int y) {
-    const auto& p = shuffle();
+    const auto& p = kShuffle.p;
     return p[static_cast<std::size_t>((p[static_cast<std::size_t>(x & 255)] + y) & 255)];
 }
 
@@ -36,40 +35,35 @@ float fade(float t) {
     return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
 }
 
-// Dot product of the offset with one of eight unit-length gradient directions.
+// Eight unit-length gradient directions, picked by hash.
+constexpr float kDiagonal = 0.70710678f;
+constexpr float kGradientX[8] = {1, -1, 0, 0, kDiagonal, kDiagonal, -kDiagonal, -kDiagonal};
+constexpr float kGradientY[8] = {0, 0, 1, -1, kDiagonal, -kDiagonal, kDiagonal, -kDiagonal};
+
 float gradient(int hash, float dx, float dy) {
-    constexpr float k = 0.70710678f;
-    switch (hash & 7) {
-        case 0:
-            return dx;
-        case 1:
-            return -dx;
-        case 2:
-            return dy;
-        case 3:
-            return -dy;
-        case 4:
-            return k * (dx + dy);
-        case 5:
-            return k * (dx - dy);
-        case 6:
-            return k * (-dx + dy);
-        default:
-            return k * (-dx - dy);
-    }
+    const int g = hash & 7;
+    return kGradientX[g] * dx + kGradientY[g] * dy;
+}
+
+/// The whole number at or below `v` (|v| < 1e6).
+int floorToInt(float v) {
+    const int i = static_cast<int>(v);
+    return v < static_cast<float>(i) ? i - 1 : i;
 }
 
 }  // namespace
 
 float perlinNoise(float x, float y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;
-    const float fx = std::floor(x);
-    const float fy = std::floor(y);
-    // Whole cells wrap at 256, so large inputs keep their fraction.
-    const int ix = static_cast<int>(std::fmod(fx, 256.0f)) & 255;
-    const int iy = static_cast<int>(std::fmod(fy, 256.0f)) & 255;
-    const float dx = x - fx;
-    const float dy = y - fy;
+    // Beyond a million the fraction is gone anyway (and the cell would not fit an int).
+    constexpr float kLimit = 1.0e6f;
+    if (!(std::fabs(x) < kLimit) || !(std::fabs(y) < kLimit)) return 0.5f;
+    const int cx = floorToInt(x);
+    const int cy = floorToInt(y);
+    // Whole cells wrap at 256.
+    const int ix = cx & 255;
+    const int iy = cy & 255;
+    const float dx = x - static_cast<float>(cx);
+    const float dy = y - static_cast<float>(cy);
     const float u = fade(dx);
     const float v = fade(dy);
     const float n00 = gradient(hashOf(ix, iy), dx, dy);

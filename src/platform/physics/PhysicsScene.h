@@ -65,7 +65,7 @@ using ControllerHitCallback = std::function<void(const ControllerHit& hit)>;
 class PhysicsScene final : public ScenePhysics {
   public:
     /// Statics checked for a hand-made move per step.
-    static constexpr int kStaticChecksPerStep = 48;
+    static constexpr int kStaticChecksPerStep = 32;
 
     explicit PhysicsScene(Scene& scene);
     ~PhysicsScene() override;

@@ -1,0 +1,22 @@
+// One simulated second of the game's dungeon, headless: 60 frames with their 50 physics steps,
+// every component of the scene included (the player walking into walls, the sticks, the maze's
+// clock, 300-odd flickering candles, the pads' animations, the heads-up display).
+#include <benchmark/benchmark.h>
+
+#include "PlayerDungeon.h"
+#include "player/FireLightScript.h"
+
+namespace castelli {
+namespace {
+
+void BM_DungeonSimulatedSecond(benchmark::State& state) {
+    PlayerDungeon dungeon;
+    for (auto _ : state) dungeon.engine.runFor(1.0f);
+    state.counters["objects"] = static_cast<double>(dungeon.engine.objectCount());
+    state.counters["candles"] =
+        static_cast<double>(dungeon.engine.findObjectsOfType<FireLightScript>().size());
+}
+BENCHMARK(BM_DungeonSimulatedSecond)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace castelli
