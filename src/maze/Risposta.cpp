@@ -9,6 +9,7 @@
 #include "navigation/PermanentLoading.h"
 #include "navigation/Progress.h"
 #include "navigation/SceneFlow.h"
+#include "navigation/TextCase.h"
 #include "platform/Engine.h"
 #include "platform/GameClock.h"
 #include "platform/Log.h"
@@ -28,11 +29,6 @@ constexpr std::string_view kLog = "ENIGMA";
 constexpr std::string_view kBoardPath = "Canvas/Game Over";
 constexpr std::string_view kTemplateName = "Lettere_text";
 constexpr int kCheckSound = 2;  // the third audio source of "Audio"
-
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 void setActive(GameObject* object, bool active) {
     if (object) object->setActive(active);
@@ -292,7 +288,7 @@ void Risposta::RispAnagramma() {
     Text* outcome = esito ? esito->getComponent<Text>() : nullptr;
     setActive(esito, true);
 
-    if (upper(word) == upper(solution)) {
+    if (toUpperText(word) == toUpperText(solution)) {
         quiz::playSound(kCheckSound);
         if (outcome) outcome->text = "HAI VINTO!";
         MazeSpawner::bolean = false;
@@ -350,7 +346,7 @@ void Risposta::fixedUpdate(float dt) {
         GameObject* hint = engine().find(std::string(kBoardPath) + "/Text1");
         gameover1 = hint ? hint->getComponent<Text>() : nullptr;
     }
-    if (Text* label = gameover1.get()) label->text = upper(dfd);
+    if (Text* label = gameover1.get()) label->text = toUpperText(dfd);
 }
 
 namespace {

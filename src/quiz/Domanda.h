@@ -27,7 +27,4 @@ class Domanda : public ComponentOf<Domanda> {
 /// Marks the riddle panel; it has no behaviour.
 class DomandaFinale : public ComponentOf<DomandaFinale> {};
 
-/// `text` in upper case: ASCII letters and the accented letters of Latin-1 (à → À), in UTF-8.
-std::string upperCaseText(const std::string& text);
-
 }  // namespace castelli

@@ -11,6 +11,7 @@
 #include "maze/MazeSpawner.h"
 #include "maze/Risposta.h"
 #include "navigation/MobileJoystick.h"
+#include "navigation/TextCase.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -433,7 +434,7 @@ TEST(UpperCaseText, AccentedLettersToo) {
     for (const Case& c : {Case{"perché è così", "PERCHÉ È COSÌ"},
                           Case{"Sant'Angelo dei Lombardi", "SANT'ANGELO DEI LOMBARDI"},
                           Case{"3 ÷ 1, ß", "3 ÷ 1, ß"}, Case{"", ""}})
-        EXPECT_EQ(upperCaseText(c.text), c.upper) << c.text;
+        EXPECT_EQ(toUpperText(c.text), c.upper) << c.text;
 }
 
 }  // namespace
