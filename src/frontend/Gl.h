@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "frontend/Image.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>  // __lsan::ScopedDisabler
 #endif
@@ -36,6 +38,9 @@ bool checkErrors(std::string_view where);
 /// Uploads an RGBA8 texture with mipmaps and repeat wrapping (materials) or a clamped,
 /// unmipmapped one (atlases).
 GLuint makeTexture(int width, int height, const void* rgba, bool srgb, bool mipmapsAndRepeat);
+/// Uploads an sRGB texture with repeat wrapping and the mipmap levels given (the first
+/// level the texture itself), so the driver makes none.
+GLuint makeMipmappedTexture(const MipChain& levels);
 /// Uploads a single-channel texture (the glyph distance field), clamped and filtered.
 GLuint makeTextureR8(int width, int height, const void* pixels);
 

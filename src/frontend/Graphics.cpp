@@ -1,5 +1,9 @@
 #include "frontend/Graphics.h"
 
+#include <chrono>
+#include <future>
+#include <string>
+
 #include "frontend/Gl.h"
 #include "platform/Log.h"
 
@@ -8,9 +12,23 @@ namespace castelli {
 Graphics::~Graphics() = default;
 
 bool Graphics::init(const FontFiles& fonts) {
-    font_.load(fonts);
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::to_string(int(std::chrono::duration<double, std::milli>(b - a).count()));
+    };
+    // The textures, the glyphs and the pictures are painted on threads of their own while
+    // this one waits; only the GL work needs this thread.
+    const auto t0 = Clock::now();
+    auto textures = std::async(std::launch::async, [] { return makeMaterialTextures(); });
+    auto glyphs = std::async(std::launch::async, [&] { font_.load(fonts); });
     pictures_.build(fonts);
-    if (!renderer_.init(font_) || !ui_.init(font_, pictures_)) {
+    glyphs.get();
+    std::vector<MipChain> images = textures.get();
+    const auto t1 = Clock::now();
+    const bool drawing = renderer_.init(font_, std::move(images)) && ui_.init(font_, pictures_);
+    logDebug("RENDER", "set up in " + ms(t0, Clock::now()) + " ms: painting " + ms(t0, t1) +
+                           ", GL " + ms(t1, Clock::now()));
+    if (!drawing) {
         logWarning("RENDER", "cannot set up drawing");
         shutdown();
         return false;

@@ -42,4 +42,12 @@ inline std::uint8_t toByte(float v) {
 /// Turns an image upside down in place (GL reads rows from the bottom).
 void flipRows(ImageRGBA& image);
 
+/// An image and its smaller mipmap levels, each half the size of the one before, down to 1 x 1.
+using MipChain = std::vector<ImageRGBA>;
+
+/// The mipmap levels of `image` (itself first): each pixel the mean of the 2 x 2 above it, the
+/// colour averaged as light (its sRGB bytes decoded and encoded again), alpha as it is. A side
+/// of odd length keeps its last row or column out of the mean.
+MipChain makeMipChain(ImageRGBA image);
+
 }  // namespace castelli

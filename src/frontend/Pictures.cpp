@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -582,7 +583,14 @@ void PictureAtlas::build(const FontFiles& fonts) {
         int x = 0, y = 0;
     };
     std::vector<Item> items;
-    for (const auto& [name, spec] : specs_) items.push_back({name, paint(name), spec.slice});
+    // Each picture on a thread of its own: painting every pixel through its shapes is the
+    // slow part of the start.
+    std::vector<std::future<ImageRGBA>> painted;
+    for (const auto& [name, spec] : specs_)
+        painted.push_back(std::async(std::launch::async, [this, &name] { return paint(name); }));
+    std::size_t index = 0;
+    for (const auto& [name, spec] : specs_)
+        items.push_back({name, painted[index++].get(), spec.slice});
     std::sort(items.begin(), items.end(),
               [](const Item& a, const Item& b) { return a.image.height > b.image.height; });
     int x = kPad, y = kPad, shelf = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -301,7 +302,7 @@ struct Renderer::Impl {
     std::vector<std::uint32_t> textIndices;
     GLuint textIndexBuffer = 0;
 
-    bool init(const FontAtlas& fontAtlas);
+    bool init(const FontAtlas& fontAtlas, std::vector<MipChain> images);
     void release();
     void uploadMesh(Primitive p);
 };
@@ -338,7 +339,7 @@ void Renderer::Impl::uploadMesh(Primitive p) {
     glBindVertexArray(0);
 }
 
-bool Renderer::Impl::init(const FontAtlas& fontAtlas) {
+bool Renderer::Impl::init(const FontAtlas& fontAtlas, std::vector<MipChain> images) {
     font = &fontAtlas;
     const std::string fragment = std::string(kMeshFragmentHead) + kToneMapGlsl + kMeshFragmentBody;
     meshProgram = gl::makeProgram("mesh", kMeshVertex, fragment.c_str());
@@ -364,12 +365,9 @@ bool Renderer::Impl::init(const FontAtlas& fontAtlas) {
     glGenBuffers(1, &instanceBuffer);
     for (int p = 0; p < kPrimitiveCount; ++p) uploadMesh(Primitive(p));
 
-    for (int m = 0; m < kMaterialCount; ++m) {
-        const ImageRGBA image = makeMaterialTexture(Material(m), 512);
-        if (image.empty()) continue;
-        textures[std::size_t(m)] =
-            gl::makeTexture(image.width, image.height, image.pixels.data(), true, true);
-    }
+    for (int m = 0; m < kMaterialCount; ++m)
+        if (!images[std::size_t(m)].empty())
+            textures[std::size_t(m)] = gl::makeMipmappedTexture(images[std::size_t(m)]);
 
     const ImageGray& atlas = font->atlas();
     if (atlas.width > 0)
@@ -444,9 +442,21 @@ void Renderer::Impl::release() {
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
-bool Renderer::init(const FontAtlas& font) {
+std::vector<MipChain> makeMaterialTextures(int size) {
+    std::vector<std::future<MipChain>> jobs;
+    for (int m = 0; m < kMaterialCount; ++m)
+        jobs.push_back(std::async(std::launch::async, [m, size] {
+            return makeMipChain(makeMaterialTexture(Material(m), size));
+        }));
+    std::vector<MipChain> out;
+    for (auto& job : jobs) out.push_back(job.get());
+    return out;
+}
+
+bool Renderer::init(const FontAtlas& font, std::vector<MipChain> textures) {
+    if (textures.size() != std::size_t(kMaterialCount)) textures = makeMaterialTextures();
     impl_ = std::make_unique<Impl>();
-    if (!impl_->init(font)) {
+    if (!impl_->init(font, std::move(textures))) {
         impl_->release();
         impl_.reset();
         return false;

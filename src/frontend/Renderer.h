@@ -7,8 +7,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "frontend/Font.h"
+#include "frontend/Image.h"
 #include "frontend/RenderBatches.h"
 #include "frontend/RenderScene.h"
 
@@ -33,8 +35,12 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Makes the meshes, textures and shaders; `font` must outlive the renderer.
-    bool init(const FontAtlas& font);
+    /// Side of the materials' square textures, pixels.
+    static constexpr int kTextureSize = 512;
+
+    /// Makes the meshes, textures and shaders; `font` must outlive the renderer. `textures`
+    /// are the materials' textures made beforehand (makeMaterialTextures), else made here.
+    bool init(const FontAtlas& font, std::vector<MipChain> textures = {});
     /// Frees the GL objects (the context must still be current).
     void shutdown();
 
@@ -50,6 +56,10 @@ class Renderer {
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
 };
+
+/// The textures of every material with their mipmaps, by the enumeration (empty for the
+/// untextured ones), painted on several threads at once.
+std::vector<MipChain> makeMaterialTextures(int size = Renderer::kTextureSize);
 
 /// The display colour of a linear colour after the renderer's tone curve.
 glm::vec3 toneMapped(glm::vec3 linear, float exposure = 1.0f);

@@ -18,6 +18,33 @@ TEST(Image, FlipRowsTurnsTheImageUpsideDown) {
     }
 }
 
+TEST(Image, MipChainsHalveDownToOnePixelAveragingLight) {
+    struct Case {
+        int width, height;
+        std::vector<std::pair<int, int>> sizes;
+    };
+    for (const Case& c : {Case{4, 2, {{4, 2}, {2, 1}, {1, 1}}}, Case{1, 1, {{1, 1}}},
+                          Case{3, 5, {{3, 5}, {1, 2}, {1, 1}}}}) {
+        const MipChain chain = makeMipChain(ImageRGBA(c.width, c.height));
+        ASSERT_EQ(chain.size(), c.sizes.size()) << c.width << "x" << c.height;
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            EXPECT_EQ(chain[i].width, c.sizes[i].first);
+            EXPECT_EQ(chain[i].height, c.sizes[i].second);
+        }
+    }
+    // Black and white side by side make the grey that gives off half the light, not 128.
+    ImageRGBA stripes(2, 2);
+    for (int y = 0; y < 2; ++y) {
+        std::fill_n(stripes.at(1, y), 4, std::uint8_t(255));
+        stripes.at(0, y)[3] = 0;
+    }
+    const MipChain chain = makeMipChain(stripes);
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[1].at(0, 0)[0], 188);
+    EXPECT_EQ(chain[1].at(0, 0)[3], 128);
+    EXPECT_TRUE(makeMipChain(ImageRGBA()).empty());
+}
+
 TEST(Screenshot, WritesAPngAndNothingElse) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / "castelli-screenshot-test";
