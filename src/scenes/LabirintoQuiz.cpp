@@ -27,6 +27,7 @@ namespace castelli {
 namespace {
 
 using uikit::Place;
+using uikit::placeOn;
 
 constexpr float kMargin = 30.0f;
 constexpr float kColumnWidth = 300.0f;
@@ -38,16 +39,6 @@ constexpr Color kInk{30, 24, 18, 255};
 GameObject& childOrNew(Scene& scene, GameObject& parent, std::string_view name) {
     if (GameObject* existing = parent.child(name)) return *existing;
     return scene.createObject(std::string(name), &parent);
-}
-
-void placeOn(GameObject& object, const Place& place) {
-    RectTransform* rect = object.getComponent<RectTransform>();
-    if (!rect) rect = &object.addComponent<RectTransform>();
-    rect->anchorMin = place.anchorMin;
-    rect->anchorMax = place.anchorMax;
-    rect->pivot = place.pivot;
-    rect->anchoredPosition = place.position;
-    rect->sizeDelta = place.size;
 }
 
 Text& labelOn(GameObject& object, const uikit::LabelStyle& style) {

@@ -12,7 +12,6 @@
 #include "platform/Scene.h"
 
 namespace castelli::uikit {
-namespace {
 
 RectTransform& placeOn(GameObject& object, const Place& place) {
     RectTransform* rect = object.getComponent<RectTransform>();
@@ -24,6 +23,8 @@ RectTransform& placeOn(GameObject& object, const Place& place) {
     rect->sizeDelta = place.size;
     return *rect;
 }
+
+namespace {
 
 Text& addLabel(GameObject& object, std::string text, const LabelStyle& style) {
     Text& label = object.addComponent<Text>();

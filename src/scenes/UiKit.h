@@ -94,6 +94,8 @@ bool italian();
 GameObject& canvas(Scene& scene, std::string name, int sortOrder = 0, GameObject* parent = nullptr);
 /// A plain rectangle with no drawing (a group, a layout box).
 GameObject& element(Scene& scene, GameObject& parent, std::string name, const Place& place);
+/// Gives `object` a RectTransform (unless it has one) and places it at `place`.
+RectTransform& placeOn(GameObject& object, const Place& place);
 /// A panel: a picture (by default the rounded "panel") tinted `colour`; it catches the pointer.
 GameObject& panel(Scene& scene, GameObject& parent, std::string name, const Place& place,
                   std::string picture = "panel", Color colour = kPanelColour);
