@@ -16,6 +16,7 @@ namespace {
 
 constexpr float kDungeonTurn = 1.7f;  // degrees per physics step at full deflection
 constexpr float kCastleTurn = 0.8f;   // degrees per physics step, both axes
+constexpr float kPitchLimit = 87.0f;  // degrees from the horizon, up or down, in the castles
 constexpr float kPrimoTilt = 0.7f;    // degrees per frame
 constexpr float kPrimoTurn = 1.7f;    // degrees per frame
 constexpr float kLandingHold = 0.5f;  // step-cycle growth before the footstep after a landing
@@ -190,14 +191,15 @@ void FirstPersonController::RotateView() {
         t.setLocalEulerAngles({e.x, e.y + kDungeonTurn * h, e.z});
         return;
     }
-    // Held short of straight up and straight down (where yaw and roll would turn into each
-    // other): a pitch that reaches or passes either mark is set back 3 degrees, roll 0.
+    // Held 3 degrees short of straight up and straight down (where yaw and roll would turn
+    // into each other): a pitch that would go past 273 or 87 stays there, roll 0, so a stick
+    // held up keeps the view still at the limit.
     const float pitch = signedAngle(e.x) - kCastleTurn * v;
     const float yaw = e.y + kCastleTurn * h;
-    if (pitch <= -90.0f) {
-        t.setLocalEulerAngles({273.0f, yaw, 0.0f});
-    } else if (pitch >= 90.0f) {
-        t.setLocalEulerAngles({87.0f, yaw, 0.0f});
+    if (pitch < -kPitchLimit) {
+        t.setLocalEulerAngles({360.0f - kPitchLimit, yaw, 0.0f});
+    } else if (pitch > kPitchLimit) {
+        t.setLocalEulerAngles({kPitchLimit, yaw, 0.0f});
     } else {
         t.setLocalEulerAngles({pitch, yaw, e.z});
     }
@@ -231,7 +233,7 @@ CASTELLI_REGISTER_COMPONENT(FirstPersonController);
 CASTELLI_REGISTER_COMPONENT(FirstPersonControllerPrimo);
 
 // What scripts can check of the player: the sides its last move touched (1 sides, 2 above,
-// 4 below), its heading, and whether it is on the ground.
+// 4 below), its heading and pitch, and whether it is on the ground.
 CASTELLI_REGISTER_FIELD(FirstPersonControllerBase, "FirstPersonController.m_CollisionFlags",
                         "FPSController", [](const FirstPersonControllerBase& c) {
                             return nlohmann::json(static_cast<int>(c.m_CollisionFlags));
@@ -239,6 +241,10 @@ CASTELLI_REGISTER_FIELD(FirstPersonControllerBase, "FirstPersonController.m_Coll
 CASTELLI_REGISTER_FIELD(FirstPersonControllerBase, "FirstPersonController.yaw", "FPSController",
                         [](const FirstPersonControllerBase& c) {
                             return nlohmann::json(c.transform().localEulerAngles().y);
+                        });
+CASTELLI_REGISTER_FIELD(FirstPersonControllerBase, "FirstPersonController.pitch", "FPSController",
+                        [](const FirstPersonControllerBase& c) {
+                            return nlohmann::json(c.transform().localEulerAngles().x);
                         });
 CASTELLI_REGISTER_FIELD(FirstPersonControllerBase, "FirstPersonController.m_PreviouslyGrounded",
                         "FPSController", [](const FirstPersonControllerBase& c) {

@@ -8,8 +8,8 @@
 // Two variants differ only in the turn:
 // - `FirstPersonController` turns the body each physics step: 1.7 degrees per step at full
 //   deflection about the vertical axis in the dungeon, and in the castle rooms scenes 0.8 degrees
-//   per step about both axes (pushing the stick up raises the view), the pitch held short of
-//   straight up (273) and straight down (87);
+//   per step about both axes (pushing the stick up raises the view), the pitch held 3 degrees
+//   short of straight up (273) and straight down (87);
 // - `FirstPersonControllerPrimo` turns each frame: the body by 1.7 degrees about the vertical
 //   axis, the camera alone tilts by 0.7 degrees, freely within 80 degrees of the horizon and
 //   beyond that only back towards it.

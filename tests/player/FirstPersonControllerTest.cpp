@@ -226,8 +226,9 @@ TEST_F(FirstPersonTest, InTheCastlesThePitchStopsShortOfStraightUpAndDown) {
         {90.0f, 0.0f, 87.0f},    // straight down
         {270.5f, 1.0f, 273.0f},  // passing the upper mark
         {89.5f, -1.0f, 87.0f},   // passing the lower mark
-        {280.0f, 1.0f, 279.2f},  // within the marks the stick is obeyed
-        {88.0f, -1.0f, 88.8f},
+        {273.4f, 1.0f, 273.0f},  // a stick held up keeps the view at the limit
+        {86.6f, -1.0f, 87.0f},  {280.0f, 1.0f, 279.2f},  // within the limits the stick is obeyed
+        {86.0f, -1.0f, 86.8f},
     };
     load("bisaccia");
     for (const Case& c : cases) {
