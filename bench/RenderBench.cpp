@@ -215,6 +215,41 @@ void BM_GameDungeonCapture(benchmark::State& state) {
 }
 BENCHMARK(BM_GameDungeonCapture)->Unit(benchmark::kMicrosecond);
 
+// The program's own work for one frame of the game's dungeon, without the GL driver: the
+// object tree walked, the meshes culled and grouped, the lights chosen and the UI's texts laid
+// out. On a software renderer the driver's vertex stage runs inside the draw calls on this
+// thread too, so BM_GameDungeonFrameSubmit's CPU time is mostly Mesa's; this is ours.
+void BM_GameDungeonFramePrepare(benchmark::State& state) {
+    Context& c = context();
+    if (!c.ready) {
+        state.SkipWithError("no OpenGL 3.3 context");
+        return;
+    }
+    GameRun run(kDungeonWalk, 11);
+    RenderScene scene;
+    UiDrawList ui;
+    BatchList batches;
+    std::vector<ChosenLight> lights;
+    for (auto _ : state) {
+        captureScene(*run.engine, c.graphics.font(), scene);
+        captureUi(*run.engine, ui);
+        const Frustum frustum = Frustum::fromMatrix(projectionMatrix(scene.camera, 16.0f / 9.0f) *
+                                                    viewMatrix(scene.camera));
+        buildBatches(scene, frustum, batches);
+        selectLights(scene, frustum, Renderer::kMaxLights, lights);
+        std::size_t glyphs = 0;
+        for (const UiCommand& command : ui.commands)
+            if (const UiText* t = std::get_if<UiText>(&command))
+                glyphs += layoutText(c.graphics.font(), t->text, t->style, t->rect.x, t->rect.y,
+                                     t->rect.width, t->rect.height)
+                              .quads.size();
+        benchmark::DoNotOptimize(glyphs);
+    }
+    state.counters["batches"] = double(batches.batches.size());
+    state.counters["instances"] = double(batches.instances.size());
+}
+BENCHMARK(BM_GameDungeonFramePrepare)->Unit(benchmark::kMicrosecond);
+
 // From nothing to the first drawn frame of the game: the window and its context, the fonts
 // and pictures baked, the engine made, the first scene loaded, one frame run and drawn.
 void BM_StartToFirstFrame(benchmark::State& state) {
