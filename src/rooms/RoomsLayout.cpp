@@ -535,6 +535,121 @@ float keyReachBelow(glm::vec3 turn) {
     return -lowest;
 }
 
+namespace {
+
+/// The plain rooms' plan: floors (the keys' and landings) and the ramps between them.
+struct PlainPlan {
+    std::vector<glm::vec3> floors;                           ///< top centres
+    std::vector<int> keyOf;                                  ///< key index, -1 for a landing
+    std::vector<std::pair<std::size_t, std::size_t>> ramps;  ///< floor indices, in walk order
+    float length = 0.0f;                                     ///< walked across, units
+};
+
+constexpr float kPlainHalf = 3.0f;       // half the side of a plain floor
+constexpr float kPlainSteepest = 30.0f;  // degrees
+
+float across(glm::vec3 a, glm::vec3 b) {
+    return std::hypot(b.x - a.x, b.z - a.z);
+}
+
+/// Where the line from `from` towards `to` leaves the square floor around `from`.
+glm::vec3 floorEdge(glm::vec3 from, glm::vec3 to) {
+    const glm::vec2 d = glm::normalize(glm::vec2(to.x - from.x, to.z - from.z));
+    const float reach = kPlainHalf / std::max(std::fabs(d.x), std::fabs(d.y));
+    return from + glm::vec3(d.x, 0.0f, d.y) * reach;
+}
+
+bool gentle(glm::vec3 a, glm::vec3 b) {
+    const glm::vec3 from = floorEdge(a, b);
+    const glm::vec3 to = floorEdge(b, a);
+    return glm::degrees(std::atan2(std::fabs(to.y - from.y), across(from, to))) <= kPlainSteepest;
+}
+
+/// The plan that walks the keys in `order`, turning each steep link aside to the `sides` bit's
+/// side.
+PlainPlan planPlain(const std::vector<glm::vec3>& keys, const std::vector<std::size_t>& order,
+                    unsigned sides) {
+    PlainPlan plan;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        plan.floors.push_back(keys[order[k]]);
+        plan.keyOf.push_back(static_cast<int>(order[k]));
+        const std::size_t here = plan.floors.size() - 1;
+        if (k == 0) continue;
+        const std::size_t from = here - 1;
+        const glm::vec3 before = plan.floors[from];
+        const glm::vec3 b = plan.floors[here];
+        if (gentle(before, b)) {
+            plan.ramps.push_back({from, here});
+            plan.length += across(before, b);
+            continue;
+        }
+        const glm::vec3 middle = (before + b) * 0.5f;
+        const glm::vec2 d = glm::normalize(glm::vec2(b.x - before.x, b.z - before.z));
+        const float side = (sides >> (k - 1)) & 1u ? 1.0f : -1.0f;
+        glm::vec3 landing = middle;
+        for (float aside = 2.0f * kPlainHalf; aside <= 200.0f; aside += 1.0f) {
+            landing = middle + glm::vec3(-d.y, 0.0f, d.x) * (aside * side);
+            if (gentle(before, landing) && gentle(landing, b)) break;
+        }
+        // The landing goes in before the key's floor, so the walk order stays the floors'.
+        plan.floors.insert(plan.floors.end() - 1, landing);
+        plan.keyOf.insert(plan.keyOf.end() - 1, -1);
+        plan.ramps.push_back({from, here});
+        plan.ramps.push_back({here, here + 1});
+        plan.length += across(before, landing) + across(landing, b);
+    }
+    return plan;
+}
+
+/// Whether a ramp of the plan runs into another ramp or through a floor it does not join.
+bool planCollides(const PlainPlan& plan) {
+    struct Sample {
+        glm::vec3 at;
+        std::size_t ramp;
+    };
+    std::vector<Sample> samples;
+    for (std::size_t r = 0; r < plan.ramps.size(); ++r) {
+        const glm::vec3 a =
+            floorEdge(plan.floors[plan.ramps[r].first], plan.floors[plan.ramps[r].second]);
+        const glm::vec3 b =
+            floorEdge(plan.floors[plan.ramps[r].second], plan.floors[plan.ramps[r].first]);
+        const int steps = std::max(1, static_cast<int>(glm::length(b - a)));
+        for (int i = 0; i <= steps; ++i)
+            samples.push_back({a + (b - a) * (static_cast<float>(i) / steps), r});
+    }
+    const auto onFloor = [&](glm::vec3 p, std::size_t f) {
+        const glm::vec3 c = plan.floors[f];
+        return std::fabs(p.x - c.x) <= kPlainHalf + 1.6f &&
+               std::fabs(p.z - c.z) <= kPlainHalf + 1.6f;
+    };
+    for (const Sample& s : samples) {
+        const auto [from, to] = plan.ramps[s.ramp];
+        for (std::size_t f = 0; f < plan.floors.size(); ++f) {
+            if (f == from || f == to) continue;
+            if (onFloor(s.at, f) && std::fabs(s.at.y - plan.floors[f].y) < 2.6f) return true;
+        }
+    }
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        for (std::size_t j = i + 1; j < samples.size(); ++j) {
+            const Sample& p = samples[i];
+            const Sample& q = samples[j];
+            if (p.ramp == q.ramp) continue;
+            // Near the floor two ramps share, they meet it side by side.
+            bool shared = false;
+            for (const std::size_t f : {plan.ramps[p.ramp].first, plan.ramps[p.ramp].second}) {
+                if ((f == plan.ramps[q.ramp].first || f == plan.ramps[q.ramp].second) &&
+                    onFloor(p.at, f) && onFloor(q.at, f))
+                    shared = true;
+            }
+            if (!shared && across(p.at, q.at) < 3.6f && std::fabs(p.at.y - q.at.y) < 2.6f)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 RoomsLayout plainRoomsLayout(std::string_view sceneName) {
     RoomsLayout layout;
     layout.castle = std::string(sceneName);
@@ -547,37 +662,58 @@ RoomsLayout plainRoomsLayout(std::string_view sceneName) {
         layout.ground = 0.0f;
         return layout;
     }
-    // A floor under each key, lowest first, each joined to the next by a ramp; the player
-    // starts beside the lowest key, at the level of the ground, so a fall never strands.
-    std::vector<std::size_t> order(spots.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::vector<glm::vec3> floors;
+    // A floor under each key, joined one to the next by ramps, walking from the lowest key,
+    // where the player starts too; a link too steep for one ramp turns aside to a landing
+    // halfway up. Of the ways whose ramps keep clear of each other, the shortest. The lowest
+    // floor is the ground, so whoever falls off walks back to the start.
+    std::vector<glm::vec3> keys;
     for (const KeySpot& spot : spots)
-        floors.push_back(spot.position - glm::vec3(0.0f, keyReachBelow(spot.turn) + 0.01f, 0.0f));
+        keys.push_back(spot.position - glm::vec3(0.0f, keyReachBelow(spot.turn) + 0.01f, 0.0f));
+    std::vector<std::size_t> order(keys.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return floors[a].y < floors[b].y; });
-    layout.ground = floors[order.front()].y;
-    layout.routes.resize(spots.size());
-    std::vector<glm::vec3> chain;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const glm::vec3 at = floors[order[k]];
-        layout.boxes.push_back(box("Piazzola " + std::to_string(order[k]),
-                                   at - glm::vec3(0.0f, kFloorThickness * 0.5f, 0.0f),
-                                   {6.0f, kFloorThickness, 6.0f}, "stone", floorColour));
-        layout.lights.push_back(
-            {at + glm::vec3(0.0f, 3.0f, 0.0f), RoomsLight{}.colour, 1.2f, 14.0f});
-        if (k > 0) {
-            try {
-                addRamp(layout.boxes, "Rampa " + std::to_string(k), floors[order[k - 1]], at, 3.0f,
-                        0.0f, "wood", Color::white(), "plain rooms");
-            } catch (const Fault& fault) {
-                logWarning(kLog, fault.message);
+              [&](std::size_t a, std::size_t b) { return keys[a].y < keys[b].y; });
+    std::optional<PlainPlan> best;
+    bool bestClear = false;
+    do {
+        for (unsigned sides = 0; sides < (1u << (order.size() - 1)); ++sides) {
+            PlainPlan plan = planPlain(keys, order, sides);
+            const bool clear = !planCollides(plan);
+            if (!best || (clear && !bestClear) ||
+                (clear == bestClear && plan.length < best->length)) {
+                best = std::move(plan);
+                bestClear = clear;
             }
         }
+    } while (std::next_permutation(order.begin() + 1, order.end()));
+    if (!bestClear) logWarning(kLog, "the plain rooms' ramps run into each other");
+
+    layout.ground = best->floors.front().y;
+    layout.routes.resize(keys.size());
+    std::vector<glm::vec3> chain;
+    for (std::size_t f = 0; f < best->floors.size(); ++f) {
+        const glm::vec3 at = best->floors[f];
+        const int key = best->keyOf[f];
+        layout.boxes.push_back(box(key < 0 ? "Pianerottolo" : "Piazzola " + std::to_string(key),
+                                   at - glm::vec3(0.0f, kFloorThickness * 0.5f, 0.0f),
+                                   {2.0f * kPlainHalf, kFloorThickness, 2.0f * kPlainHalf}, "stone",
+                                   floorColour));
+        layout.lights.push_back(
+            {at + glm::vec3(0.0f, 3.0f, 0.0f), RoomsLight{}.colour, 1.2f, 14.0f});
         chain.push_back(at);
-        layout.routes[order[k]] = chain;
+        if (key >= 0) layout.routes[static_cast<std::size_t>(key)] = chain;
     }
-    layout.start = floors[order.front()] + glm::vec3(2.0f, 0.0f, 2.0f);
+    for (const auto& [from, to] : best->ramps) {
+        const glm::vec3 a = best->floors[from];
+        const glm::vec3 b = best->floors[to];
+        try {
+            addRamp(layout.boxes, "Rampa", floorEdge(a, b), floorEdge(b, a), 3.0f, 0.0f, "wood",
+                    Color::white(), "plain rooms");
+        } catch (const Fault& fault) {
+            logWarning(kLog, fault.message);
+        }
+    }
+    layout.start = best->floors.front() + glm::vec3(1.5f, 0.0f, 1.5f);
     return layout;
 }
 
