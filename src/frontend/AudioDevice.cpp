@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -15,8 +16,31 @@ AudioDevice::~AudioDevice() {
     close();
 }
 
+namespace {
+
+// Whether the machine has anything to play sound on: a sound card, or a sound server of the
+// session. Without either, opening the device only fills the terminal with the sound
+// library's complaints.
+bool soundReachable() {
+    if (SDL_getenv("SDL_AUDIODRIVER") || SDL_getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (const char* runtime = SDL_getenv("XDG_RUNTIME_DIR")) {
+        const std::filesystem::path dir(runtime);
+        return std::filesystem::exists(dir / "pulse" / "native", ec) ||
+               std::filesystem::exists(dir / "pipewire-0", ec);
+    }
+    return false;
+}
+
+}  // namespace
+
 bool AudioDevice::open() {
     close();
+    if (!soundReachable()) {
+        logWarning("AUDIO", "no sound card or sound server; playing silently");
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             logWarning("AUDIO", std::string("no sound: ") + SDL_GetError());

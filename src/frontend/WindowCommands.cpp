@@ -6,6 +6,7 @@
 // (the 3D view filling the window, the UI on the letterboxed 1920 x 1080 canvas).
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <iostream>
 #include <string>
 
@@ -79,7 +80,8 @@ int runWindowed(const PlayOptions& options) {
     RenderScene scene;
     UiDrawList ui;
     FrameLoop loop(window, graphics);
-    loop.run(
+    const auto started = std::chrono::steady_clock::now();
+    const int frames = loop.run(
         [&](float seconds, const std::vector<DeviceInput>& input) {
             e.setScreenSize(window.size());
             feeder.feed(input, e.input());
@@ -88,6 +90,9 @@ int runWindowed(const PlayOptions& options) {
             return !e.quitRequested();
         },
         [&](Graphics& g, glm::ivec2 drawable) { drawEngine(e, g, drawable, scene, ui); });
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    logDebug("WINDOW", std::to_string(frames) + " frames in " + std::to_string(seconds) + " s");
     audio.close();
     graphics.shutdown();
     window.close();
