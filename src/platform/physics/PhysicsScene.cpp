@@ -421,9 +421,18 @@ void PhysicsScene::refreshLists() {
     statics_.clear();
     dynamics_.clear();
     characters_.clear();
-    for (const auto& slot : records_) {
+    for (auto& slot : records_) {
         Record* record = slot.get();
         if (!record) continue;
+        if (!record->dirty &&
+            (!record->object.get() || (record->parts.empty() && !record->character))) {
+            // Gone without a word (kept across a load, then destroyed) or left with nothing
+            // in the world: forget it.
+            clearParts(*record);
+            record->character.reset();
+            slot.reset();
+            continue;
+        }
         if (record->character) characters_.push_back(record);
         if (record->dynamic) {
             dynamics_.push_back(record);
@@ -465,7 +474,10 @@ void PhysicsScene::pushTransforms(bool includeStatics) {
     };
     for (Record* record : watched_) {
         GameObject* object = record->object.get();
-        if (!object) continue;
+        if (!object) {
+            listsStale_ = true;
+            continue;
+        }
         Rigidbody* rigidbody = record->rigidbody.get();
         if (record->kinematic && (!rigidbody || !rigidbody->isKinematic)) {
             rebuild(*record);
