@@ -50,12 +50,16 @@ class VerticalMovement : public ComponentOf<VerticalMovement> {
     Animator* findAnimator();
 };
 
+/// The speed every direction component has, whatever its way.
+class DirectionState {
+  public:
+    virtual ~DirectionState() = default;
+    float speed = 1.0f;  ///< units per second
+};
+
 /// What the direction components share: `speed` units per second along a world direction.
 template <class Self>
-class DirectionStateOf : public ComponentOf<Self> {
-  public:
-    float speed = 1.0f;  ///< units per second
-
+class DirectionStateOf : public ComponentOf<Self>, public DirectionState {
   protected:
     /// Moves the object by the direction times speed times the frame time, in world axes.
     void travel(glm::vec3 direction);

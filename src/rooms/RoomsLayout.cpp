@@ -446,15 +446,6 @@ FerryStates ferryStates(std::string_view direction) {
     return {"NorthState", "SouthState"};
 }
 
-void setSpeed(Component& component, float speed) {
-    if (auto* c = dynamic_cast<DirectionStateOf<UpState>*>(&component)) c->speed = speed;
-    if (auto* c = dynamic_cast<DirectionStateOf<DownState0>*>(&component)) c->speed = speed;
-    if (auto* c = dynamic_cast<DirectionStateOf<NorthState>*>(&component)) c->speed = speed;
-    if (auto* c = dynamic_cast<DirectionStateOf<SouthState>*>(&component)) c->speed = speed;
-    if (auto* c = dynamic_cast<DirectionStateOf<EastState>*>(&component)) c->speed = speed;
-    if (auto* c = dynamic_cast<DirectionStateOf<WestState>*>(&component)) c->speed = speed;
-}
-
 void buildPlatform(Scene& scene, GameObject& root, const RoomsPlatform& p) {
     GameObject& platform = child(scene, root, p.name, p.centre);
     // The deck is solid and moved by its transform; the volume over it takes riders along.
@@ -495,7 +486,8 @@ void buildPlatform(Scene& scene, GameObject& root, const RoomsPlatform& p) {
         animator.addState(states.back, p.seconds, states.out);
         platform.addComponent<StateMachineDispatcher>();
         for (const char* state : {states.out, states.back}) {
-            if (Component* c = platform.addComponent(state)) setSpeed(*c, p.speed);
+            if (auto* mover = dynamic_cast<DirectionState*>(platform.addComponent(state)))
+                mover->speed = p.speed;
         }
     }
     platform.addComponent<HoldCharacter>();
