@@ -58,8 +58,9 @@ void buildCastleCard(Scene& scene, GameObject& canvas) {
         caption.anchorMin = {0, 0};
         caption.anchorMax = {1, 1};
         caption.position = {95, 0};
-        caption.size = {-230, -16};
+        caption.size = {-210, -10};
         uikit::LabelStyle style = uikit::buttonStyle();
+        style.fontSize = 46;  // the longest names take two lines, which fit the button
         style.alignment = TextAlign::MiddleLeft;
         uikit::label(scene, button, "Text", std::string(castle.displayName), caption, style);
         // The castle choice that resumes a saved level (the level router does not).
@@ -70,7 +71,7 @@ void buildCastleCard(Scene& scene, GameObject& canvas) {
 GameObject& buildInfo(Scene& scene, GameObject& canvas) {
     GameObject& info =
         uikit::panel(scene, canvas, "Info", Place::at({1, 0.5f}, {-80, -50}, {860, 820}));
-    uikit::twinLabels(scene, info, kInfoItalian, kInfoEnglish, Place::fill(44), uikit::bodyStyle(),
+    uikit::twinLabels(scene, info, kInfoItalian, kInfoEnglish, Place::fill(30), uikit::bodyStyle(),
                       uikit::TwinShow::Neither);
     return info;
 }
