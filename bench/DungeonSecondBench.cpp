@@ -1,6 +1,7 @@
 // One simulated second of the game's dungeon, headless: 60 frames with their 50 physics steps,
 // every component of the scene included (the player walking into walls, the sticks, the maze's
-// clock, 300-odd flickering candles, the pads' animations, the heads-up display).
+// clock, about two hundred flickering candles, the pads' animations, the heads-up display).
+// Most of the time goes to the engine walking its 2,500 objects in each frame and each step.
 #include <benchmark/benchmark.h>
 
 #include "PlayerDungeon.h"
