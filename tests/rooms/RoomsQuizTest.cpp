@@ -211,6 +211,10 @@ TEST_F(FinalQuestionTest, ARightAnswerFinishesTheCastleAndGoesHome) {
     ask();
     const int right = find(true);
     ASSERT_NE(right, 0);
+    // The enigma controller that came along from the dungeon.
+    GameObject& controller = engine_.activeScene().createObject("Risposta_object");
+    engine_.dontDestroyOnLoad(controller);
+    const ObjectRef dungeonController = controller.ref();
     engine_.runFor(1.0f);
     const float time = ParserLivello2::Timer;
     quiz().CheckAnswerLivello2(answer(right), question(), button(right));
@@ -231,6 +235,7 @@ TEST_F(FinalQuestionTest, ARightAnswerFinishesTheCastleAndGoesHome) {
     EXPECT_FLOAT_EQ(ParserLivello2::Timer, time);
     engine_.runFor(0.2f);
     EXPECT_EQ(engine_.activeSceneName(), "Home");
+    EXPECT_FALSE(dungeonController.alive());
     ASSERT_TRUE(ParserXML::appoggio.has_value());
     EXPECT_EQ(*ParserXML::appoggio, "");
 }
