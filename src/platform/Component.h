@@ -229,6 +229,10 @@ class ComponentClass {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<Operation> operations;
     std::vector<StateBinding> stateBindings;
+    /// Whether the class has an each-frame / each-physics-step moment of its own (components
+    /// without either are not walked once they have started).
+    bool overridesUpdate = true;
+    bool overridesFixedUpdate = true;
 
     /// The operation named `name`, or nullptr.
     const Operation* findOperation(std::string_view name) const;
@@ -352,6 +356,9 @@ class ComponentRegistry {
         if constexpr (std::is_default_constructible_v<T>) {
             cls->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         }
+        cls->overridesUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)(float)>;
+        cls->overridesFixedUpdate =
+            !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)(float)>;
         Operations<T> ops(*cls);
         describe(ops);
         return insert(std::move(cls));

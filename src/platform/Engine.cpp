@@ -26,6 +26,13 @@ bool dueComponent(const Component& c, const GameObject& o) {
     return c.enabled() && o.activeInHierarchy() && !o.destroyPending();
 }
 
+// Whether the component's class has work of its own each frame or physics step (a class the
+// table does not know is assumed to have).
+bool runsEachStep(const Component& c) {
+    const ComponentClass* cls = c.componentClass();
+    return !cls || cls->overridesUpdate || cls->overridesFixedUpdate;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -98,6 +105,7 @@ GameObject& Engine::newObject(Scene& scene, std::string name, GameObject* parent
         scene.roots_.push_back(&o);
     }
     ++liveObjects_;
+    treeChanged();
     return o;
 }
 
@@ -118,6 +126,7 @@ GameObject* Engine::object(ObjectRef ref) const {
 // Brings a component's moments in line with its state: awake once its object is live and
 // active; onEnable/onDisable strictly paired, following enabled && active.
 void Engine::syncComponent(Component& c) {
+    treeChanged();
     GameObject& o = *c.owner_;
     if (!o.born_ || o.isTemplate_ || c.removePending_) return;
     if (!c.awoken_ && o.activeInHierarchy_) {
@@ -141,10 +150,12 @@ void Engine::attach(GameObject& object, std::unique_ptr<Component> component) {
     c.class_ = nullptr;
     c.awoken_ = c.started_ = c.enableNotified_ = c.removePending_ = false;
     object.components_.push_back(std::move(component));
+    treeChanged();
     syncComponent(c);
 }
 
 void Engine::refreshActive(GameObject& root) {
+    treeChanged();
     // First set every flag of the subtree, then fire the moments, so callbacks see one state.
     std::vector<GameObject*> changed;
     std::vector<GameObject*> todo{&root};
@@ -168,6 +179,7 @@ void Engine::refreshActive(GameObject& root) {
 
 // Creation moments of a tree made outside a scene build: born first, then awake in pre-order.
 void Engine::birth(GameObject& root) {
+    treeChanged();
     std::vector<ObjectRef> order;
     std::vector<GameObject*> todo{&root};
     while (!todo.empty()) {
@@ -202,6 +214,7 @@ void Engine::reparent(GameObject& o, GameObject* parent, bool keepWorldPosition)
     const glm::vec3 worldPos = o.transform_.position();
     const glm::quat worldRot = o.transform_.rotation();
     const glm::vec3 worldScale = o.transform_.lossyScale();
+    treeChanged();
 
     auto& from = o.parent_ ? o.parent_->children_
                            : (o.isTemplate_ ? o.scene_->templates_ : o.scene_->roots_);
@@ -244,6 +257,7 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
         return;
     }
     if (root.scene_ == persistent_.get()) return;
+    treeChanged();
     auto& roots = root.scene_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
     persistent_->roots_.push_back(&root);
@@ -320,6 +334,7 @@ void Engine::destroy(GameObject* object) {
     if (!object) return;
     if (object->destroyPending_) return;
     object->destroyPending_ = true;
+    treeChanged();
     destroyQueue_.push_back(object->ref());
 }
 
@@ -334,6 +349,7 @@ void Engine::purgeSchedule(Component& owner) {
 }
 
 void Engine::destroyNow(GameObject& root) {
+    treeChanged();
     std::vector<ObjectRef> order;  // pre-order
     std::vector<GameObject*> todo{&root};
     while (!todo.empty()) {
@@ -381,6 +397,7 @@ void Engine::destroyNow(GameObject& root) {
 }
 
 void Engine::removeComponentNow(Component& c) {
+    treeChanged();
     GameObject& o = *c.owner_;
     if (c.enableNotified_) {
         c.enableNotified_ = false;
@@ -470,6 +487,7 @@ bool Engine::loadSceneNow(std::string_view name) {
 }
 
 void Engine::performLoad(const SceneEntry& entryIn) {
+    treeChanged();
     const SceneEntry entry = entryIn;  // the builder may touch the registry
     logDebug("SCENE", "loading '" + entry.name + "'");
     // 1. The old scene goes: its objects and templates are destroyed, its physics with it.
@@ -794,7 +812,14 @@ void Engine::runDue() {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
+// The components the fixed steps and the frame walk: every component that still waits for its
+// start, and those whose class runs each frame or each physics step. The list is kept while the
+// object tree stays as it is (no object made, destroyed, moved in the tree, switched on or off,
+// no component added, removed or switched), so a frame over thousands of walls and floors that
+// only sit there costs only the components that do something.
 void Engine::gatherComponents(std::vector<Component*>& out) {
+    if (walkVersion_ == treeVersion_ && &out == &walk_) return;
+    walkVersion_ = treeVersion_;
     out.clear();
     for (const Scene* scene : {active_.get(), persistent_.get()}) {
         stack_.clear();
@@ -805,7 +830,7 @@ void Engine::gatherComponents(std::vector<Component*>& out) {
             stack_.pop_back();
             if (!o->activeInHierarchy_ || o->destroyPending_ || !o->born_) continue;
             for (const auto& c : o->components_) {
-                if (c->enabled_) out.push_back(c.get());
+                if (c->enabled_ && (!c->started_ || runsEachStep(*c))) out.push_back(c.get());
             }
             for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
                 stack_.push_back(*it);

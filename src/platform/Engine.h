@@ -245,6 +245,7 @@ class Engine {
     void flushDestroys();
     void performLoad(const SceneEntry& entry);
     void gatherComponents(std::vector<Component*>& out);
+    void treeChanged() { ++treeVersion_; }
     void runPendingStarts(const std::vector<Component*>& list);
     void runFixedStep();
     void runDue();
@@ -284,6 +285,8 @@ class Engine {
     std::uint64_t nextRoutineId_ = 1;
 
     std::vector<Component*> walk_;
+    std::uint64_t treeVersion_ = 1;  // raised by every change of the tree or its components
+    std::uint64_t walkVersion_ = 0;  // the tree version walk_ was gathered at
     std::vector<GameObject*> stack_;
     std::vector<ContactEvent> contacts_;
     std::vector<InputEvent> appliedInput_;
