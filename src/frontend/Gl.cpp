@@ -1,5 +1,6 @@
 #include "frontend/Gl.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -102,8 +103,28 @@ GLuint makeTexture(int width, int height, const void* rgba, bool srgb, bool mipm
     return texture;
 }
 
+namespace {
+
+// Mesa's software renderer sets up tables of its own the first time it makes mipmaps of an
+// sRGB texture and keeps them while it is loaded; making those of a 2 x 2 texture here lets
+// leak checking know them as the driver's (the driver may be unloaded and loaded again with
+// the context, so this runs with every upload: it costs nothing).
+void prepareSrgbMipmaps() {
+    const DriverAllocations driver;
+    const std::uint8_t pixels[16] = {};
+    GLuint scratch = 0;
+    glGenTextures(1, &scratch);
+    glBindTexture(GL_TEXTURE_2D, scratch);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glDeleteTextures(1, &scratch);
+}
+
+}  // namespace
+
 GLuint makeMipmappedTexture(const MipChain& levels) {
     if (levels.empty()) return 0;
+    prepareSrgbMipmaps();
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
