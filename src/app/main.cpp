@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/Play.h"
 #include "app/ProvaMotore.h"
 #include "platform/DataDir.h"
@@ -105,11 +106,6 @@ int withEngine(const std::string& dataDirOption, bool scratch,
     return body(engine);
 }
 
-int notBuilt(std::string_view what) {
-    std::cerr << "castelli: " << what << " is not built yet\n";
-    return 1;
-}
-
 }  // namespace
 
 int runCommandLine(int argc, char** argv) {
@@ -176,6 +172,12 @@ int runCommandLine(int argc, char** argv) {
 
     CLI::App* autoplayCommand =
         app.add_subcommand("autoplay", "A bot plays castles to the end and reports their times");
+    AutoplayOptions autoplay;
+    autoplayCommand->add_option("--castle", autoplay.castle,
+                                "The castle's scene name, e.g. \"morra de sanctis\" (default: "
+                                "all five)");
+    autoplayCommand->add_option("--language", autoplay.language, "IT (the default) or EN")
+        ->check(CLI::IsMember({"IT", "EN"}));
 
     try {
         app.parse(argc, argv);
@@ -218,7 +220,10 @@ int runCommandLine(int argc, char** argv) {
                                  std::cout);
     }
 #endif
-    if (app.got_subcommand(autoplayCommand)) return notBuilt("autoplay");
+    if (app.got_subcommand(autoplayCommand)) {
+        return withEngine(common.dataDir, true,
+                          [&](Engine& engine) { return runAutoplay(engine, autoplay, std::cout); });
+    }
 
     const std::string& size = playSize.empty() ? topSize : playSize;
     if (!size.empty()) parseSize(size, play.width, play.height);

@@ -55,7 +55,7 @@ TEST(CastelliCommand, ExitCodesAndMessages) {
         {"play --size 0x720", 2, "WIDTHxHEIGHT"},
         {"play --size big", 2, "WIDTHxHEIGHT"},
         {"run " + goesOn + " --size 800x600", 2, "--size and --fullscreen are for play"},
-        {"autoplay", 1, "autoplay is not built yet"},
+        {"autoplay --language FR", 2, "--language: FR not in {IT,EN}"},
         // a failed expectation is reported and the run goes on; a script error ends it
         {"run " + stops, 2,
          stops + ":2: expected text \"5\" at \"Canvas/Panel/Conteggio\", found text \"0\""},
