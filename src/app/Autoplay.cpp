@@ -53,6 +53,8 @@ class Bot {
                        "the dungeon"))
             return false;
         if (loaded(kLabirintoScene) && !playDungeon()) return false;
+        // Also when level 1 was solved in an earlier session and the rooms came at once.
+        report_.levelOneTime = engine_.prefs().getString(progress::timeKey(castle_.sceneName));
         return playRooms();
     }
 
@@ -83,7 +85,6 @@ class Bot {
         if (!waitUntil([&] { return !active(quiz::kDungeonPanel); }, "the last question to close"))
             return false;
         if (!fillBoard()) return false;
-        report_.levelOneTime = engine_.prefs().getString(progress::timeKey(castle_.sceneName));
         return waitUntil([&] { return loaded(castle_.sceneName); },
                          "the rooms of " + std::string(castle_.sceneName));
     }
@@ -217,7 +218,8 @@ std::string reportLine(const CastleReport& report) {
     line += report.levelOneTime.empty() ? "-" : report.levelOneTime + " s";
     line += ", total ";
     line += report.totalTime < 0 ? "-" : ParserLivello2::durationText(report.totalTime);
-    line += ", " + std::to_string(report.questions) + " questions, ";
+    line += ", " + std::to_string(report.questions) +
+            (report.questions == 1 ? " question, " : " questions, ");
     line += report.finished ? "OK" : "FAILED: " + report.reason;
     return line;
 }
