@@ -127,6 +127,12 @@ int runScreenshot(const ScreenshotOptions& options) {
     // and a long script does not pay for hundreds of frames nobody sees.
     e.setScreenSize({options.width, options.height});
     const int code = runScriptFile(options.script, e);
+    if (code == kScriptError && e.frameCount() == 0 && e.activeSceneName().empty()) {
+        // The script could not be read or checked and nothing ran: there is no frame to show.
+        graphics.shutdown();
+        window.close();
+        return code;
+    }
     RenderScene scene;
     UiDrawList ui;
     drawEngine(e, graphics, {options.width, options.height}, scene, ui);
