@@ -1,5 +1,9 @@
 #include "frontend/Graphics.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <future>
 #include <string>
@@ -16,16 +20,21 @@ bool Graphics::init(const FontFiles& fonts) {
     const auto ms = [](Clock::time_point a, Clock::time_point b) {
         return std::to_string(int(std::chrono::duration<double, std::milli>(b - a).count()));
     };
-    // The textures, the glyphs and the pictures are painted on threads of their own while
-    // this one waits; only the GL work needs this thread.
+    // The glyphs and the pictures are painted on threads of their own while this one waits;
+    // the materials' textures go on painting until the first frame that draws a mesh, so a
+    // start on the menu shows it without waiting for them.
     const auto t0 = Clock::now();
-    auto textures = std::async(std::launch::async, [] { return makeMaterialTextures(); });
+    auto textures = std::async(std::launch::async, [] {
+                        // Behind the first frames in the queue for the processor (the painters it
+                        // starts inherit the lower priority).
+                        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+                        return makeMaterialTextures();
+                    }).share();
     auto glyphs = std::async(std::launch::async, [&] { font_.load(fonts); });
     pictures_.build(fonts);
     glyphs.get();
-    std::vector<MipChain> images = textures.get();
     const auto t1 = Clock::now();
-    const bool drawing = renderer_.init(font_, std::move(images)) && ui_.init(font_, pictures_);
+    const bool drawing = renderer_.init(font_, textures) && ui_.init(font_, pictures_);
     logDebug("RENDER", "set up in " + ms(t0, Clock::now()) + " ms: painting " + ms(t0, t1) +
                            ", GL " + ms(t1, Clock::now()));
     if (!drawing) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <string>
@@ -287,6 +288,7 @@ struct Renderer::Impl {
     GLuint meshProgram = 0, haloProgram = 0, textProgram = 0;
     std::array<GpuMesh, kPrimitiveCount> meshes{};
     std::array<GLuint, kMaterialCount> textures{};
+    std::shared_future<std::vector<MipChain>> pendingTextures;  // uploaded once painted
     GLuint fontTexture = 0;
     GLuint instanceBuffer = 0;
     GLuint haloVao = 0, haloCorners = 0, haloBuffer = 0;
@@ -302,7 +304,9 @@ struct Renderer::Impl {
     std::vector<std::uint32_t> textIndices;
     GLuint textIndexBuffer = 0;
 
-    bool init(const FontAtlas& fontAtlas, std::vector<MipChain> images);
+    bool init(const FontAtlas& fontAtlas);
+    /// Uploads the painted textures: at once if `wait`, else only when they are ready.
+    void uploadTextures(bool wait);
     void release();
     void uploadMesh(Primitive p);
 };
@@ -339,7 +343,7 @@ void Renderer::Impl::uploadMesh(Primitive p) {
     glBindVertexArray(0);
 }
 
-bool Renderer::Impl::init(const FontAtlas& fontAtlas, std::vector<MipChain> images) {
+bool Renderer::Impl::init(const FontAtlas& fontAtlas) {
     font = &fontAtlas;
     const std::string fragment = std::string(kMeshFragmentHead) + kToneMapGlsl + kMeshFragmentBody;
     meshProgram = gl::makeProgram("mesh", kMeshVertex, fragment.c_str());
@@ -364,10 +368,6 @@ bool Renderer::Impl::init(const FontAtlas& fontAtlas, std::vector<MipChain> imag
 
     glGenBuffers(1, &instanceBuffer);
     for (int p = 0; p < kPrimitiveCount; ++p) uploadMesh(Primitive(p));
-
-    for (int m = 0; m < kMaterialCount; ++m)
-        if (!images[std::size_t(m)].empty())
-            textures[std::size_t(m)] = gl::makeMipmappedTexture(images[std::size_t(m)]);
 
     const ImageGray& atlas = font->atlas();
     if (atlas.width > 0)
@@ -453,10 +453,25 @@ std::vector<MipChain> makeMaterialTextures(int size) {
     return out;
 }
 
-bool Renderer::init(const FontAtlas& font, std::vector<MipChain> textures) {
-    if (textures.size() != std::size_t(kMaterialCount)) textures = makeMaterialTextures();
+void Renderer::Impl::uploadTextures(bool wait) {
+    if (!pendingTextures.valid()) return;
+    if (!wait && pendingTextures.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    const std::vector<MipChain>& images = pendingTextures.get();
+    for (std::size_t m = 0; m < images.size() && m < textures.size(); ++m)
+        if (!images[m].empty() && !textures[m]) textures[m] = gl::makeMipmappedTexture(images[m]);
+    pendingTextures = {};
+}
+
+bool Renderer::init(const FontAtlas& font, std::shared_future<std::vector<MipChain>> textures) {
+    if (!textures.valid()) {
+        std::promise<std::vector<MipChain>> made;
+        made.set_value(makeMaterialTextures());
+        textures = made.get_future().share();
+    }
     impl_ = std::make_unique<Impl>();
-    if (!impl_->init(font, std::move(textures))) {
+    impl_->pendingTextures = std::move(textures);
+    if (!impl_->init(font)) {
         impl_->release();
         impl_.reset();
         return false;
@@ -477,6 +492,7 @@ void Renderer::drawScene(const RenderScene& scene, int width, int height) {
     stats_ = {};
     if (!impl_ || width <= 0 || height <= 0) return;
     Impl& r = *impl_;
+    r.uploadTextures(!scene.meshes.empty());
     const int callsBefore = gl::drawCalls();
 
     const glm::mat4 view = viewMatrix(scene.camera);

@@ -6,6 +6,7 @@
 // GL 3.3 core context; `init` fails softly (false and a log line) without one.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -38,9 +39,11 @@ class Renderer {
     /// Side of the materials' square textures, pixels.
     static constexpr int kTextureSize = 512;
 
-    /// Makes the meshes, textures and shaders; `font` must outlive the renderer. `textures`
-    /// are the materials' textures made beforehand (makeMaterialTextures), else made here.
-    bool init(const FontAtlas& font, std::vector<MipChain> textures = {});
+    /// Makes the meshes and shaders; `font` must outlive the renderer. The materials'
+    /// textures come from `textures` (makeMaterialTextures running on other threads) once
+    /// they are painted, at the latest for the first frame that draws a mesh, so a start on
+    /// a screen of UI alone does not wait for them; without it they are made here.
+    bool init(const FontAtlas& font, std::shared_future<std::vector<MipChain>> textures = {});
     /// Frees the GL objects (the context must still be current).
     void shutdown();
 
