@@ -1,7 +1,5 @@
 // `castelli autoplay` as a user runs it: the bot finishes a castle and reports it, and says why
 // when it cannot.
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdio>
 #include <regex>
@@ -9,28 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include "CastelliBinary.h"
+
 #include "platform/script/ScriptRunner.h"
 
 namespace castelli {
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
+using Result = CommandResult;
 
 Result castelli(const std::string& arguments) {
-    const std::string command = std::string(CASTELLI_BINARY) + " " + arguments + " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-        result.output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return runCastelli(arguments);
 }
 
 TEST(Autoplay, FinishesBisacciaAndReportsItsTimes) {

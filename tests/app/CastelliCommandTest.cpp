@@ -1,6 +1,4 @@
 // The castelli command as a user runs it: exit codes and the lines it prints.
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -8,28 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include "CastelliBinary.h"
+
 #include "platform/script/ScriptRunner.h"
 
 namespace castelli {
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
+using Result = CommandResult;
 
 Result castelli(const std::string& arguments) {
-    const std::string command = std::string(CASTELLI_BINARY) + " " + arguments + " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-        result.output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return runCastelli(arguments);
 }
 
 std::string fixture(const std::string& name) {

@@ -1,7 +1,5 @@
 // The level-1 scripts that need banks of their own (tests/data/level1/*.cst): each is run as
 // `castelli run FILE --assets tests/data/level1 --seed 1`, as CTest runs tests/scripts/.
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -11,6 +9,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "CastelliBinary.h"
 
 namespace castelli {
 namespace {
@@ -29,16 +29,9 @@ std::vector<std::string> scripts() {
 class Level1Script : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Level1Script, Passes) {
-    const std::string command = std::string(CASTELLI_BINARY) + " run '" + kData + "/" + GetParam() +
-                                "' --assets '" + kData + "' --seed 1 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const CommandResult run =
+        runCastelli("run '" + kData + "/" + GetParam() + "' --assets '" + kData + "' --seed 1");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(FixtureBanks, Level1Script, ::testing::ValuesIn(scripts()),
