@@ -163,27 +163,13 @@ GameObject& buildStick(Scene& scene, GameObject& canvas, std::string name, const
 }
 
 void buildSticks(Scene& scene, GameObject& canvas) {
-    Place left = Place::at({0, 0}, {60, 60}, {300, 300});
-    if (GameObject* movement = canvas.child("MobileJoystick")) {
-        if (const RectTransform* rect = movement->getComponent<RectTransform>()) {
-            left.anchorMin = rect->anchorMin;
-            left.anchorMax = rect->anchorMax;
-            left.pivot = rect->pivot;
-            left.position = rect->anchoredPosition;
-            left.size = rect->sizeDelta;
-        }
-    }
     // The rotation stick mirrors the movement stick in the bottom-right corner.
-    Place right = left;
-    right.anchorMin.x = 1.0f - left.anchorMax.x;
-    right.anchorMax.x = 1.0f - left.anchorMin.x;
-    right.pivot.x = 1.0f - left.pivot.x;
-    right.position.x = -left.position.x;
+    const Place right = uikit::rotationStickPlace(canvas);
     buildStick(scene, canvas, "MobileJoystick_rotation", right);
 
     // Two spare sticks of the touch layout, parked: this layout steers with the two above.
     for (const char* name : {"MobileJoystick (1)", "MobileJoystick (2)"}) {
-        GameObject& spare = buildStick(scene, canvas, name, left);
+        GameObject& spare = buildStick(scene, canvas, name, uikit::movementStickPlace(canvas));
         MobileJoystick& stick = spare.addComponent<MobileJoystick>();
         stick.horizontalAxisName = std::string(name) + " Horizontal";
         stick.verticalAxisName = std::string(name) + " Vertical";

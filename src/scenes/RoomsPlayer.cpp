@@ -18,26 +18,6 @@ namespace {
 
 using uikit::Place;
 
-/// The rotation stick mirrors the movement stick in the bottom-right corner.
-Place mirroredStickPlace(const GameObject& canvas) {
-    Place left = Place::at({0, 0}, {90, 90}, {320, 320});
-    if (const GameObject* movement = canvas.child("MobileJoystick")) {
-        if (const auto* rect = movement->getComponent<RectTransform>()) {
-            left.anchorMin = rect->anchorMin;
-            left.anchorMax = rect->anchorMax;
-            left.pivot = rect->pivot;
-            left.position = rect->anchoredPosition;
-            left.size = rect->sizeDelta;
-        }
-    }
-    Place right = left;
-    right.anchorMin.x = 1.0f - left.anchorMax.x;
-    right.anchorMax.x = 1.0f - left.anchorMin.x;
-    right.pivot.x = 1.0f - left.pivot.x;
-    right.position.x = -left.position.x;
-    return right;
-}
-
 }  // namespace
 
 void buildRoomsPlayer(Scene& scene, GameObject& canvas, std::string_view /*castleScene*/) {
@@ -51,7 +31,7 @@ void buildRoomsPlayer(Scene& scene, GameObject& canvas, std::string_view /*castl
     GameObject* stick = canvas.child("MobileJoystick_rotation");
     if (!stick) {
         stick = &uikit::image(scene, canvas, "MobileJoystick_rotation", "stick_base",
-                              mirroredStickPlace(canvas), Color::white().withAlpha(170));
+                              uikit::rotationStickPlace(canvas), Color::white().withAlpha(170));
         stick->getComponent<Image>()->raycastTarget = true;
         uikit::image(scene, *stick, "Knob", "stick_knob", Place::centre({0, 0}, {140, 140}),
                      Color::white().withAlpha(220));

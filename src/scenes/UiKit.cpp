@@ -389,4 +389,28 @@ bool setLabel(GameObject& object, std::string text) {
     return true;
 }
 
+Place movementStickPlace(const GameObject& canvas) {
+    Place left = Place::at({0, 0}, {90, 90}, {320, 320});
+    if (const GameObject* movement = canvas.child("MobileJoystick")) {
+        if (const auto* rect = movement->getComponent<RectTransform>()) {
+            left.anchorMin = rect->anchorMin;
+            left.anchorMax = rect->anchorMax;
+            left.pivot = rect->pivot;
+            left.position = rect->anchoredPosition;
+            left.size = rect->sizeDelta;
+        }
+    }
+    return left;
+}
+
+Place rotationStickPlace(const GameObject& canvas) {
+    const Place left = movementStickPlace(canvas);
+    Place right = left;
+    right.anchorMin.x = 1.0f - left.anchorMax.x;
+    right.anchorMax.x = 1.0f - left.anchorMin.x;
+    right.pivot.x = 1.0f - left.pivot.x;
+    right.position.x = -left.position.x;
+    return right;
+}
+
 }  // namespace castelli::uikit

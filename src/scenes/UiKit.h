@@ -149,6 +149,10 @@ void showTwin(GameObject& parent, std::string_view base = "Text");
 // ---- pieces every scene shares ----
 /// The movement stick "MobileJoystick" under `canvas`, bottom left, with its knob "Knob".
 GameObject& movementStick(Scene& scene, GameObject& canvas);
+/// Where the movement stick of `canvas` sits (its default place when it has none).
+Place movementStickPlace(const GameObject& canvas);
+/// Where the rotation stick goes: the movement stick's place mirrored into the bottom-right corner.
+Place rotationStickPlace(const GameObject& canvas);
 /// The animator of "Canvas" with the panel states: "Option" / "Close_option" slide the options
 /// panel "Option" in and out; "Conferma" / "No" show and hide the confirmation panel "Conferma";
 /// "Salvato" shows the popup "Salvato" for 1.5 seconds. Panels that a scene lacks are skipped.
