@@ -76,7 +76,11 @@ void addText(const GameObject& object, const TextMesh& text, const FontAtlas& fo
 
 void setCamera(const Engine& engine, RenderScene& out) {
     const Camera* camera = engine.mainCamera();
-    if (!camera) return;
+    if (!camera) {
+        // A screen of UI alone: the bars beside the letterboxed canvas are plain black.
+        out.environment.fogColour = glm::vec3(0.0f);
+        return;
+    }
     const Transform& t = camera->transform();
     out.camera.position = t.position();
     out.camera.rotation = t.rotation();

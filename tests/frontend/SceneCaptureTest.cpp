@@ -122,6 +122,7 @@ TEST_F(SceneCaptureTest, WithoutACameraTheViewIsFromTheOrigin) {
     const RenderScene s = capture();
     EXPECT_EQ(s.camera.position, glm::vec3(0.0f));
     EXPECT_EQ(s.camera.rotation, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(s.environment.fogColour, glm::vec3(0.0f));  // black bars beside the canvas
     EXPECT_EQ(s.meshes.size(), 1u);
 }
 
