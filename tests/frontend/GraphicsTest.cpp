@@ -7,7 +7,6 @@
 #include <SDL2/SDL.h>
 
 #include "frontend/DemoScene.h"
-#include "frontend/Gl.h"
 #include "frontend/Window.h"
 
 namespace castelli {
@@ -30,10 +29,6 @@ bool near(Rgb a, Rgb b, int tolerance = 3) {
 class GraphicsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        // The GL driver (Mesa through EGL here) keeps allocations for the life of the process
-        // and unloads its own module before the leak check, so they cannot be named: the leak
-        // checker looks away for the whole suite of GL tests.
-        driver_ = new gl::DriverAllocations();
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
         window_ = new Window();
         WindowOptions options;
@@ -53,13 +48,10 @@ class GraphicsTest : public ::testing::Test {
         delete window_;
         graphics_ = nullptr;
         window_ = nullptr;
-        delete driver_;
-        driver_ = nullptr;
     }
     void SetUp() override {
         if (!graphics_) GTEST_SKIP() << "no OpenGL 3.3 context here";
     }
-    static inline gl::DriverAllocations* driver_ = nullptr;
 
     static ImageRGBA draw(const RenderScene& scene, const UiDrawList& ui, glm::ivec2 size) {
         graphics_->render(scene, ui, size);
