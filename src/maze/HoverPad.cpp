@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::string_view kLog = "PADS";
 
-void setActive(GameObject* object, bool active) {
-    if (object) object->setActive(active);
-}
-
 }  // namespace
 
 void HoverPad::awake() {

@@ -30,10 +30,6 @@ constexpr std::string_view kBoardPath = "Canvas/Game Over";
 constexpr std::string_view kTemplateName = "Lettere_text";
 constexpr int kCheckSound = 2;  // the third audio source of "Audio"
 
-void setActive(GameObject* object, bool active) {
-    if (object) object->setActive(active);
-}
-
 PermanentLoading* loadingOverlay() {
     GameObject* loading = engine().findByName("Loading", true);
     return loading ? loading->getComponent<PermanentLoading>() : nullptr;

@@ -11,9 +11,9 @@ void Approfondimenti_livelli::approfo() {
     GameObject* panel = engine().find("Canvas/PanelApprofondimenti");
     if (!panel) return;
     if (const Castle* castle = castleBySceneName(engine().activeSceneName()))
-        paging::setActive(panel->child(progress::withLanguage(castle->pagesKey)), true);
+        setActive(panel->child(progress::withLanguage(castle->pagesKey)), true);
     panel->setActive(true);
-    for (const char* name : {"Back", "Forward", "OK"}) paging::setActive(panel->child(name), true);
+    for (const char* name : {"Back", "Forward", "OK"}) setActive(panel->child(name), true);
 }
 
 CASTELLI_REGISTER_COMPONENT(Approfondimenti_livelli, [](auto& ops) {

@@ -21,10 +21,6 @@ GameObject* keyPanel() {
     return engine().find("Canvas/Panel");
 }
 
-GameObject* childOf(GameObject* object, std::string_view name) {
-    return object ? object->child(name) : nullptr;
-}
-
 }  // namespace
 
 template <class F>
@@ -83,7 +79,7 @@ void BackForward::Close() {
         set.setActive(false);
         panel.setActive(false);
         for (const char* name : {"Back", "Forward", "Button (2)"})
-            paging::setActive(panel.child(name), false);
+            setActive(panel.child(name), false);
     });
     contatore = 0;
     paging::setInteractable(childOf(keyPanel(), "Back"), false);

@@ -21,10 +21,6 @@ GameObject* inDepthPanel() {
     return engine().find("Canvas/PanelApprofondimenti");
 }
 
-GameObject* childOf(GameObject* object, std::string_view name) {
-    return object ? object->child(name) : nullptr;
-}
-
 /// The loaded castle's set, shown or not.
 GameObject* castleSet() {
     const Castle* castle = castleBySceneName(engine().activeSceneName());
@@ -80,9 +76,8 @@ void ForwardBisaccia::Close() {
         paging::showPage(*set, 0, true);
     }
     GameObject* panel = inDepthPanel();
-    for (const char* name : {"Back", "Forward", "OK"})
-        paging::setActive(childOf(panel, name), false);
-    paging::setActive(panel, false);
+    for (const char* name : {"Back", "Forward", "OK"}) setActive(childOf(panel, name), false);
+    setActive(panel, false);
     paging::setInteractable(childOf(panel, "Back"), false);
     contatore = 0;
 }

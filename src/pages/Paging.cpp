@@ -21,10 +21,6 @@ void setInteractable(GameObject* object, bool interactable) {
     if (Button* button = object->getComponent<Button>()) button->interactable = interactable;
 }
 
-void setActive(GameObject* object, bool active) {
-    if (object) object->setActive(active);
-}
-
 void refreshButtons(int contatore, int lastPage, GameObject* back, GameObject* forward) {
     if (contatore == 0) {
         setInteractable(back, false);

@@ -19,8 +19,6 @@ std::string pageName(int n);
 void showPage(GameObject& set, int n, bool shown, std::string_view languageChild = {});
 /// Makes the button on `object` interactable or not (no object or no button: nothing).
 void setInteractable(GameObject* object, bool interactable);
-/// Shows or hides `object` (null is ignored).
-void setActive(GameObject* object, bool active);
 /// The frame rule of the Back and Forward buttons for a set whose last page is `lastPage`:
 /// Back off on the first page, else Forward off on the last page, else both on.
 void refreshButtons(int contatore, int lastPage, GameObject* back, GameObject* forward);

@@ -206,4 +206,13 @@ class GameObject {
     Transform transform_{*this};
 };
 
+/// Shows or hides `object`; a missing object (nullptr) is left alone.
+inline void setActive(GameObject* object, bool active) {
+    if (object) object->setActive(active);
+}
+/// The first direct child of `object` named `name`, or nullptr (also for a missing object).
+inline GameObject* childOf(const GameObject* object, std::string_view name) {
+    return object ? object->child(name) : nullptr;
+}
+
 }  // namespace castelli

@@ -54,7 +54,7 @@ void ClickRisposta::awake() {
     if (quiz::inDungeon()) {
         panel = engine().find(quiz::kDungeonPanel);
         Game_Over = engine().find("Canvas/Perso");
-        quiz::setActive(Game_Over.get(), false);
+        setActive(Game_Over.get(), false);
         const std::array<ObjectRef, 3> hearts = quiz::findHearts();
         vite01 = hearts[0];
         vite02 = hearts[1];
@@ -123,27 +123,27 @@ void ClickRisposta::risposta() {
         }
         if (GameObject* lose = panel_lose.get()) {
             lose->setActive(true);
-            quiz::setActive(lose->child("Text" + quiz::languageCode()), true);
+            setActive(lose->child("Text" + quiz::languageCode()), true);
         }
     }
     invoke("DoSomething", 3.0f);
 }
 
 void ClickRisposta::DoSomething() {
-    quiz::setActive(panel.get(), false);
-    quiz::setActive(panel_lose.get(), false);
+    setActive(panel.get(), false);
+    setActive(panel_lose.get(), false);
     if (MobileJoystick* stick = joystick.get()) stick->Resume();
     quiz::setSticksImageShown(true);
 }
 
 void ClickRisposta::Loose() {
     quiz::playSound(quiz::kGameOverSound);
-    quiz::setActive(Game_Over.get(), true);
+    setActive(Game_Over.get(), true);
     invoke("Restart", 4.0f);
 }
 
 void ClickRisposta::Restart() {
-    quiz::setActive(Game_Over.get(), false);
+    setActive(Game_Over.get(), false);
     engine().destroy(engine().find("Risposta_object"));
     ParserXML::appoggio.reset();
     ParserXML::cont_esatte = 0;

@@ -15,8 +15,8 @@ void Domanda::awake() {
     domanda = engine().find("Canvas/DomandaFinale/Domandona");
     pannello = engine().find("Canvas/Pannello");
     rg = quiz::movementStick();
-    quiz::setActive(paneldmd.get(), false);
-    quiz::setActive(pannello.get(), false);
+    setActive(paneldmd.get(), false);
+    setActive(pannello.get(), false);
     clicco = true;
 }
 
@@ -31,16 +31,16 @@ void Domanda::Clickk() {
             stick->Suspend();
             stick->setEnabled(false);
         }
-        quiz::setActive(paneldmd.get(), true);
-        quiz::setActive(pannello.get(), true);
+        setActive(paneldmd.get(), true);
+        setActive(pannello.get(), true);
         clicco = false;
     } else {
         if (stick) {
             stick->Resume();
             stick->setEnabled(true);
         }
-        quiz::setActive(paneldmd.get(), false);
-        quiz::setActive(pannello.get(), false);
+        setActive(paneldmd.get(), false);
+        setActive(pannello.get(), false);
         clicco = true;
     }
 }

@@ -32,14 +32,6 @@ constexpr std::string_view kLog = "ROOMS QUIZ";
 /// damaged stored time cannot overflow the arithmetic.
 constexpr double kLongestMilliseconds = 9.0e15;
 
-void setActive(GameObject* object, bool active) {
-    if (object) object->setActive(active);
-}
-
-GameObject* childOf(GameObject* object, std::string_view name) {
-    return object ? object->child(name) : nullptr;
-}
-
 void setLabelText(ObjectRef label, const std::string& text) {
     if (GameObject* object = label.get()) {
         if (Text* t = object->getComponent<Text>()) t->text = text;

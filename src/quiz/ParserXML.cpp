@@ -121,7 +121,7 @@ void ParserXML::getDomanda(GameObject& Obj) {
     if (n == 0) {
         // Nothing to ask: the panel closes and the stick is given back, so the player can walk on.
         logWarning(kLog, "castle '" + Castle + "' has no questions: the pad asks none");
-        quiz::setActive(questionPanel, false);
+        setActive(questionPanel, false);
         if (MobileJoystick* stick = quiz::movementStick()) stick->Resume();
         quiz::setSticksImageShown(true);
         return;
@@ -228,8 +228,8 @@ void ParserXML::win() {
     const std::string line = GetAppoggio();
     const std::string code = quiz::languageCode();
     if (GameObject* loading = engine().find("Loading")) {
-        quiz::setActive(loading->child("Image" + code), true);
-        quiz::setActive(loading->child("Image (1)"), true);
+        setActive(loading->child("Image" + code), true);
+        setActive(loading->child("Image (1)"), true);
     }
     Risposta* enigma = enigmaController();
     GameObject* enigmaPanel = engine().find("Canvas/Game Over");
@@ -242,7 +242,7 @@ void ParserXML::win() {
     }
     if (Text* time = quiz::labelAt("Canvas/Score/Text"))
         time->text = twoDecimals(MazeSpawner::Timer) + " Sec.";
-    quiz::setActive(enigmaPanel, true);
+    setActive(enigmaPanel, true);
     if (enigma) {
         enigma->SetCampi(line);
         enigma->SetFinale(line);

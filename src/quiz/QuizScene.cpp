@@ -104,8 +104,4 @@ void drawHearts(int count, const std::array<ObjectRef, 3>& hearts) {
     }
 }
 
-void setActive(GameObject* object, bool active) {
-    if (object) object->setActive(active);
-}
-
 }  // namespace castelli::quiz

@@ -62,8 +62,5 @@ void markHeartLost(GameObject* heart, int k);
 /// 2 marks heart 3 lost, 1 hearts 3 and 2, 0 tints heart 1 red; 3 or more changes nothing.
 void drawHearts(int count, const std::array<ObjectRef, 3>& hearts);
 
-/// Shows or hides `object` (null is ignored).
-void setActive(GameObject* object, bool active);
-
 }  // namespace quiz
 }  // namespace castelli

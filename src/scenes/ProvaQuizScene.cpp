@@ -26,10 +26,10 @@ using uikit::Place;
 class ProvaQuiz : public ComponentOf<ProvaQuiz> {
   public:
     void onSceneLoaded(std::string_view) override {
-        quiz::setActive(engine().find("Canvas/Panel"), false);
-        quiz::setActive(engine().find("Canvas/Enigma"), false);
-        quiz::setActive(engine().find("Canvas/Game Over"), false);
-        quiz::setActive(engine().find("Canvas/Score"), false);
+        setActive(engine().find("Canvas/Panel"), false);
+        setActive(engine().find("Canvas/Enigma"), false);
+        setActive(engine().find("Canvas/Game Over"), false);
+        setActive(engine().find("Canvas/Score"), false);
         const MazeSpawner* maze = engine().find("MazeSpawner")->getComponent<MazeSpawner>();
         uikit::setLabel(
             *engine().find("Canvas/Risposte Esatte"),
@@ -44,10 +44,10 @@ class ProvaQuiz : public ComponentOf<ProvaQuiz> {
         }
         if (MobileJoystick* stick = quiz::movementStick()) stick->Suspend();
         if (quiz::inDungeon()) {
-            quiz::setActive(engine().find("Canvas/Panel"), true);
+            setActive(engine().find("Canvas/Panel"), true);
             engine().find("Canvas")->getComponent<appoggio>()->GetDomanda(*pad);
         } else {
-            quiz::setActive(engine().find("Canvas/Enigma"), true);
+            setActive(engine().find("Canvas/Enigma"), true);
         }
     }
 };
