@@ -24,6 +24,12 @@ struct DriverAllocations {
 #endif
 };
 
+/// In leak-checked builds, keeps every shared library loaded so far (the GL driver among them)
+/// in memory until the process ends. The driver frees its own modules with the context, and
+/// what its worker threads keep would then be reported from an unnamed module; kept loaded,
+/// the leak checker names the driver and its suppression applies. Does nothing otherwise.
+void keepDriverLoaded();
+
 /// Compiles and links a program; 0 (and a log line naming `what`) on failure.
 GLuint makeProgram(std::string_view what, const char* vertexSource, const char* fragmentSource);
 

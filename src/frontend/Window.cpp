@@ -65,6 +65,7 @@ bool Window::open(const WindowOptions& options) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    gl::keepDriverLoaded();
     vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
