@@ -1,6 +1,7 @@
 #include "frontend/SceneCapture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,6 +91,11 @@ void setCamera(const Engine& engine, RenderScene& out) {
     // What no light reaches fades into the camera's background.
     const Color bg = camera->background;
     out.environment.fogColour = glm::pow(glm::vec3(bg.r, bg.g, bg.b) / 255.0f, glm::vec3(2.2f));
+    out.environment.fogDensity = std::isfinite(camera->fogDensity)
+                                     ? std::clamp(camera->fogDensity, 0.0f, 10.0f)
+                                     : out.environment.fogDensity;
+    const Color a = camera->ambient;
+    out.environment.ambient = glm::pow(glm::vec3(a.r, a.g, a.b) / 255.0f, glm::vec3(2.2f));
 }
 
 HAlign horizontalOf(TextAlign a) {

@@ -18,6 +18,11 @@ class Camera : public ComponentOf<Camera> {
     float farClip = 1000.0f;    ///< units
     bool isMain = false;        ///< the scene's main camera
     Color background{20, 16, 14, 255};
+    /// How thick the dark is: exponential-squared fog per unit (the dungeon's corridors are
+    /// close and dark; large halls need thinner fog to be seen across).
+    float fogDensity = 0.07f;
+    /// The faint light on every lit surface that no lamp reaches.
+    Color ambient{65, 62, 65, 255};
 };
 
 /// A point light at its object's position.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Component.h"
+#include "platform/Rendering.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "platform/physics/PhysicsScene.h"
@@ -24,6 +25,16 @@ void buildRoomsPlayer(Scene& scene, GameObject& canvas, std::string_view /*castl
     installPhysics(scene);
 
     GameObject& player = buildPlayerRig(scene);
+    // The halls are wider than the dungeon's corridors: thinner dark, so their far walls and
+    // vaults show, a little more light where no torch reaches, and a night sky over the
+    // courtyards.
+    if (GameObject* eye = player.child("FirstPersonCharacter")) {
+        if (Camera* camera = eye->getComponent<Camera>()) {
+            camera->fogDensity = 0.035f;
+            camera->ambient = {96, 90, 86, 255};
+            camera->background = {14, 18, 32, 255};
+        }
+    }
     if (ComponentRegistry::shared().find("HoverPad") && !player.getComponent("HoverPad")) {
         player.addComponent("HoverPad");
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "../platform/EngineFixture.h"
 #include "frontend/Font.h"
 #include "platform/Rendering.h"
@@ -68,6 +70,29 @@ TEST_F(SceneCaptureTest, DrawsWhatActiveObjectsShowFromTheMainCamera) {
     const glm::vec3 forward = s.camera.rotation * glm::vec3(0, 0, 1);
     EXPECT_NEAR(forward.x, std::cos(glm::radians(10.0f)), 1e-4f);  // turned right, looking down
     EXPECT_LT(forward.y, 0.0f);
+}
+
+TEST_F(SceneCaptureTest, TheCameraSetsTheDarkOfItsScene) {
+    Camera& camera = object("Eye", {0, 0, 0}).addComponent<Camera>();
+    camera.isMain = true;
+    // The defaults are the dungeon's.
+    RenderScene s = capture();
+    EXPECT_FLOAT_EQ(s.environment.fogDensity, 0.07f);
+    EXPECT_NEAR(s.environment.ambient.x, 0.05f, 0.001f);
+
+    camera.background = {255, 0, 0, 255};
+    camera.ambient = {0, 255, 0, 255};
+    camera.fogDensity = 0.02f;
+    s = capture();
+    EXPECT_EQ(s.environment.fogColour, glm::vec3(1, 0, 0));
+    EXPECT_EQ(s.environment.ambient, glm::vec3(0, 1, 0));
+    EXPECT_FLOAT_EQ(s.environment.fogDensity, 0.02f);
+
+    // A density that is not a number keeps the default; a negative one means no fog.
+    camera.fogDensity = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FLOAT_EQ(capture().environment.fogDensity, 0.07f);
+    camera.fogDensity = -1.0f;
+    EXPECT_FLOAT_EQ(capture().environment.fogDensity, 0.0f);
 }
 
 TEST_F(SceneCaptureTest, CandlesGlowOnTheirFlamesAndFlickerUnlessTheGameDrivesThem) {

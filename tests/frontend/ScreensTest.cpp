@@ -80,7 +80,8 @@ TEST_P(ScreensTest, LabelsFitTheirBoxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Docs, ScreensTest,
-                         ::testing::Values("main-menu", "home", "dungeon", "question", "enigma"),
+                         ::testing::Values("main-menu", "home", "dungeon", "question", "enigma",
+                                           "rooms"),
                          [](const auto& info) {
                              std::string name = info.param;
                              for (char& c : name)
