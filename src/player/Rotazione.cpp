@@ -129,11 +129,20 @@ void RotationStick::update(float /*dt*/) {
     }
     if (mouseLook_ && (!in.pointerHeld(0) || in.touchCount() > 0)) mouseLook_ = false;
 
+    // Keys for a keyboard without a mouse: Q and E turn left and right, R and F look up and
+    // down.
+    const auto keys = [&in](Key plus, Key minus) {
+        return (in.keyHeld(plus) ? 1.0f : 0.0f) - (in.keyHeld(minus) ? 1.0f : 0.0f);
+    };
     glm::vec3 pull(0.0f);
     if (m_UseX) {
-        pull.x = in.gamepadAxis(GamepadAxis::RightX) + in.rawAxis(horizontalAxisName);
+        pull.x = in.gamepadAxis(GamepadAxis::RightX) + in.rawAxis(horizontalAxisName) +
+                 keys(Key::E, Key::Q);
     }
-    if (m_UseY) pull.y = in.gamepadAxis(GamepadAxis::RightY) + in.rawAxis(verticalAxisName);
+    if (m_UseY) {
+        pull.y = in.gamepadAxis(GamepadAxis::RightY) + in.rawAxis(verticalAxisName) +
+                 keys(Key::R, Key::F);
+    }
     const float range = static_cast<float>(MovementRange);
     if (mouseLook_) {
         pull += pullTowards(mouseFrom_, e.ui().screenToCanvas(in.pointerPosition())) / range;

@@ -1,6 +1,6 @@
 // The rotation stick: a finger pulls the knob within its range and the look axes follow; the
 // knob springs back on release; the stick owns its axes only while enabled; on desktop the pad's
-// right stick and a mouse drag on the open view push it.
+// right stick, a mouse drag on the open view and the keys Q/E and R/F push it.
 #include <gtest/gtest.h>
 
 #include "platform/EngineFixture.h"
@@ -132,6 +132,24 @@ TEST_F(RotazioneTest, OnDesktopThePadsRightStickAndAMouseDragPushIt) {
     EXPECT_FLOAT_EQ(axis("HorizontalLook"), 0.4f);
     EXPECT_FLOAT_EQ(axis("VerticalLook"), -1.0f);
     in.queue(PointerButtonEvent{0, false, {640.0f, 450.0f}});
+    frames(2);
+    EXPECT_EQ(axis("HorizontalLook"), 0.0f);
+
+    // Q and E turn, R and F look up and down; both of a pair held cancel out.
+    in.queue(KeyEvent{Key::E, true});
+    in.queue(KeyEvent{Key::F, true});
+    frames(2);
+    EXPECT_FLOAT_EQ(axis("HorizontalLook"), 1.0f);
+    EXPECT_FLOAT_EQ(axis("VerticalLook"), -1.0f);
+    in.queue(KeyEvent{Key::Q, true});
+    in.queue(KeyEvent{Key::E, false});
+    in.queue(KeyEvent{Key::R, true});
+    frames(2);
+    EXPECT_FLOAT_EQ(axis("HorizontalLook"), -1.0f);
+    EXPECT_EQ(axis("VerticalLook"), 0.0f);
+    in.queue(KeyEvent{Key::Q, false});
+    in.queue(KeyEvent{Key::R, false});
+    in.queue(KeyEvent{Key::F, false});
     frames(2);
     EXPECT_EQ(axis("HorizontalLook"), 0.0f);
 
