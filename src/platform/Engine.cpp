@@ -215,6 +215,7 @@ void Engine::reparent(GameObject& o, GameObject* parent, bool keepWorldPosition)
     const glm::quat worldRot = o.transform_.rotation();
     const glm::vec3 worldScale = o.transform_.lossyScale();
     treeChanged();
+    Transform::noteMoved();
 
     auto& from = o.parent_ ? o.parent_->children_
                            : (o.isTemplate_ ? o.scene_->templates_ : o.scene_->roots_);

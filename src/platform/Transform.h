@@ -8,6 +8,8 @@
 // trees of this game are a few levels deep, and no cache means no stale value after a reparent.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -38,16 +40,25 @@ class Transform {
 
     /// Position relative to the parent, in units.
     glm::vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(glm::vec3 position) { localPosition_ = position; }
+    void setLocalPosition(glm::vec3 position) {
+        localPosition_ = position;
+        ++changes_;
+    }
     /// Rotation relative to the parent.
     glm::quat localRotation() const { return localRotation_; }
     void setLocalRotation(const glm::quat& rotation);
     /// Scale relative to the parent.
     glm::vec3 localScale() const { return localScale_; }
-    void setLocalScale(glm::vec3 scale) { localScale_ = scale; }
+    void setLocalScale(glm::vec3 scale) {
+        localScale_ = scale;
+        ++changes_;
+    }
     /// Local rotation as Euler angles in degrees, each in [0, 360).
     glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+    void setLocalEulerAngles(glm::vec3 degrees) {
+        localRotation_ = quatFromEuler(degrees);
+        ++changes_;
+    }
 
     /// Position in the world, in units.
     glm::vec3 position() const;
@@ -91,11 +102,18 @@ class Transform {
     /// Copies local position, rotation and scale from another transform.
     void copyLocalFrom(const Transform& other);
 
+    /// Counts the changes of every transform on this thread (and of parents, which move whole
+    /// branches), so a reader that saw the same count last time knows no pose has moved.
+    static std::uint64_t changes() { return changes_; }
+    /// Counts a change that no setter made: an object given a new parent.
+    static void noteMoved() { ++changes_; }
+
   private:
     GameObject* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_ = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);  // w, x, y, z: identity
     glm::vec3 localScale_{1.0f};
+    static inline thread_local std::uint64_t changes_ = 0;
 };
 
 }  // namespace castelli

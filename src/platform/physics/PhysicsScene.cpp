@@ -472,6 +472,10 @@ void PhysicsScene::pushTransforms(bool includeStatics) {
         }
         record.pose = pose;
     };
+    // Casts and moves sync many times a step; when no transform has changed since the last
+    // time, no pose can have moved and only the checks that are not about poses run.
+    const bool posesMoved = Transform::changes() != transformChangesSeen_;
+    transformChangesSeen_ = Transform::changes();
     for (Record* record : watched_) {
         GameObject* object = record->object.get();
         if (!object) {
@@ -483,6 +487,7 @@ void PhysicsScene::pushTransforms(bool includeStatics) {
             rebuild(*record);
             continue;
         }
+        if (!posesMoved) continue;
         const WorldPose pose = worldPoseOf(*object);
         if (pose == record->pose) continue;
         if (pose.scale != record->pose.scale) {
@@ -511,7 +516,8 @@ void PhysicsScene::pushTransforms(bool includeStatics) {
         }
     }
     for (Record* record : characters_) {
-        if (GameObject* object = record->object.get()) followCharacter(*record, *object);
+        GameObject* object = record->object.get();
+        if (object && posesMoved) followCharacter(*record, *object);
     }
     if (includeStatics && !statics_.empty()) {
         const std::size_t count = std::min<std::size_t>(kStaticChecksPerStep, statics_.size());

@@ -22,6 +22,7 @@
 // when the component goes live: switch it off and on to apply a change.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,6 +136,7 @@ class PhysicsScene final : public ScenePhysics {
     std::vector<Record*> dynamics_;  // dynamic rigid bodies
     std::vector<Record*> characters_;
     std::size_t staticCursor_ = 0;
+    std::uint64_t transformChangesSeen_ = 0;  // Transform::changes() at the last pose walk
     bool listsStale_ = false;
     std::vector<ContactEvent> scratch_;
 };

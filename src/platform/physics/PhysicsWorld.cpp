@@ -116,6 +116,23 @@ void SceneDynamicsWorld::updateAabbs() {
     }
 }
 
+void SceneDynamicsWorld::stepOnce(btScalar dt) {
+    bool dynamic = false;
+    for (int i = 0; i < m_nonStaticRigidBodies.size() && !dynamic; ++i) {
+        dynamic = !m_nonStaticRigidBodies[i]->isStaticOrKinematicObject();
+    }
+    if (dynamic) {
+        // maxSubSteps 0: exactly one step of dt, no interpolation.
+        stepSimulation(dt, 0, dt);
+        return;
+    }
+    m_localTime = dt;
+    getSolverInfo().m_timeStep = dt;
+    saveKinematicState(dt);
+    performDiscreteCollisionDetection();
+    btDiscreteDynamicsWorld::updateActivationState(dt);
+}
+
 void SceneDynamicsWorld::saveKinematicState(btScalar timeStep) {
     for (btCollisionObject* object : movers_) {
         btRigidBody* body = btRigidBody::upcast(object);
@@ -507,8 +524,7 @@ void PhysicsWorld::setGravity(glm::vec3 gravity) {
 void PhysicsWorld::step(float dt) {
     impl_->events.clear();
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
-    // maxSubSteps 0: exactly one step of dt, no interpolation.
-    impl_->world.stepSimulation(dt, 0, dt);
+    impl_->world.stepOnce(dt);
     // Queries between steps (the character's sweeps) must see where bodies are now.
     impl_->world.updateAabbs();
     impl_->collectEvents();

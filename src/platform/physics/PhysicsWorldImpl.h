@@ -63,6 +63,12 @@ class SceneDynamicsWorld : public btDiscreteDynamicsWorld {
 
     void updateAabbs() override;
 
+    /// One step of `dt`. With no dynamic body in the world nothing is integrated or solved, so
+    /// the step only finds the contacts (the triggers' and the kinematic obstacles') and keeps
+    /// the bodies' velocity and sleep as a full step would; the islands, a walk over every
+    /// static collider, are left out.
+    void stepOnce(btScalar dt);
+
   protected:
     void saveKinematicState(btScalar timeStep) override;
 
