@@ -26,11 +26,15 @@ bool dueComponent(const Component& c, const GameObject& o) {
     return c.enabled() && o.activeInHierarchy() && !o.destroyPending();
 }
 
-// Whether the component's class has work of its own each frame or physics step (a class the
-// table does not know is assumed to have).
+// Whether the component's class has work of its own each frame, or each physics step (a class
+// the table does not know is assumed to have).
+bool runsEachFrame(const Component& c) {
+    const ComponentClass* cls = c.componentClass();
+    return !cls || cls->overridesUpdate;
+}
 bool runsEachStep(const Component& c) {
     const ComponentClass* cls = c.componentClass();
-    return !cls || cls->overridesUpdate || cls->overridesFixedUpdate;
+    return !cls || cls->overridesFixedUpdate;
 }
 
 }  // namespace
@@ -215,7 +219,7 @@ void Engine::reparent(GameObject& o, GameObject* parent, bool keepWorldPosition)
     const glm::quat worldRot = o.transform_.rotation();
     const glm::vec3 worldScale = o.transform_.lossyScale();
     treeChanged();
-    Transform::noteMoved();
+    o.transform_.noteMoved();
 
     auto& from = o.parent_ ? o.parent_->children_
                            : (o.isTemplate_ ? o.scene_->templates_ : o.scene_->roots_);
@@ -818,10 +822,13 @@ void Engine::runDue() {
 // object tree stays as it is (no object made, destroyed, moved in the tree, switched on or off,
 // no component added, removed or switched), so a frame over thousands of walls and floors that
 // only sit there costs only the components that do something.
-void Engine::gatherComponents(std::vector<Component*>& out) {
-    if (walkVersion_ == treeVersion_ && &out == &walk_) return;
+void Engine::gatherComponents() {
+    if (walkVersion_ == treeVersion_) return;
     walkVersion_ = treeVersion_;
-    out.clear();
+    walk_.clear();
+    updates_.clear();
+    fixedUpdates_.clear();
+    pendingStarts_ = 0;
     for (const Scene* scene : {active_.get(), persistent_.get()}) {
         stack_.clear();
         for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it)
@@ -831,7 +838,14 @@ void Engine::gatherComponents(std::vector<Component*>& out) {
             stack_.pop_back();
             if (!o->activeInHierarchy_ || o->destroyPending_ || !o->born_) continue;
             for (const auto& c : o->components_) {
-                if (c->enabled_ && (!c->started_ || runsEachStep(*c))) out.push_back(c.get());
+                if (!c->enabled_) continue;
+                const bool eachFrame = runsEachFrame(*c);
+                const bool eachStep = runsEachStep(*c);
+                if (c->started_ && !eachFrame && !eachStep) continue;
+                walk_.push_back(c.get());
+                if (!c->started_) ++pendingStarts_;
+                if (eachFrame) updates_.push_back(c.get());
+                if (eachStep) fixedUpdates_.push_back(c.get());
             }
             for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
                 stack_.push_back(*it);
@@ -839,20 +853,22 @@ void Engine::gatherComponents(std::vector<Component*>& out) {
     }
 }
 
-void Engine::runPendingStarts(const std::vector<Component*>& list) {
-    for (Component* c : list) {
+void Engine::runPendingStarts() {
+    if (pendingStarts_ == 0) return;
+    for (Component* c : walk_) {
         if (c->started_ || c->removePending_ || !c->awoken_) continue;
         if (!dueComponent(*c, *c->owner_)) continue;
         c->started_ = true;
+        if (pendingStarts_ > 0) --pendingStarts_;
         c->start();
     }
 }
 
 void Engine::runFixedStep() {
     inFixedStep_ = true;
-    gatherComponents(walk_);
-    runPendingStarts(walk_);
-    for (Component* c : walk_) {
+    gatherComponents();
+    runPendingStarts();
+    for (Component* c : fixedUpdates_) {
         if (c->started_ && !c->removePending_ && dueComponent(*c, *c->owner_))
             c->fixedUpdate(kPhysicsStep);
     }
@@ -973,9 +989,9 @@ void Engine::runFrame(float dt) {
     }
 
     // 3. Each-frame callbacks in hierarchy order.
-    gatherComponents(walk_);
-    runPendingStarts(walk_);
-    for (Component* c : walk_) {
+    gatherComponents();
+    runPendingStarts();
+    for (Component* c : updates_) {
         if (c->started_ && !c->removePending_ && dueComponent(*c, *c->owner_)) c->update(dt);
     }
 

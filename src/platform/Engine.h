@@ -244,9 +244,9 @@ class Engine {
     void removeComponentNow(Component& component);
     void flushDestroys();
     void performLoad(const SceneEntry& entry);
-    void gatherComponents(std::vector<Component*>& out);
+    void gatherComponents();
     void treeChanged() { ++treeVersion_; }
-    void runPendingStarts(const std::vector<Component*>& list);
+    void runPendingStarts();
     void runFixedStep();
     void runDue();
     void purgeSchedule(Component& owner);
@@ -284,7 +284,13 @@ class Engine {
     std::uint64_t nextSeq_ = 1;
     std::uint64_t nextRoutineId_ = 1;
 
+    // The components a frame visits, in hierarchy order, gathered again only when the tree
+    // changes: walk_ holds those that still have to start or run each frame or step;
+    // updates_ and fixedUpdates_ the ones of them with each-frame or each-step work.
     std::vector<Component*> walk_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> fixedUpdates_;
+    std::size_t pendingStarts_ = 0;  // components of walk_ not started yet
     std::uint64_t treeVersion_ = 1;  // raised by every change of the tree or its components
     std::uint64_t walkVersion_ = 0;  // the tree version walk_ was gathered at
     std::vector<GameObject*> stack_;

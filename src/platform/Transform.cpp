@@ -51,7 +51,7 @@ Transform* Transform::parent() const {
 }
 
 void Transform::setLocalRotation(const glm::quat& rotation) {
-    ++changes_;
+    touch();
     localRotation_ = glm::normalize(rotation);
 }
 
@@ -68,7 +68,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::setPosition(glm::vec3 position) {
-    ++changes_;
+    touch();
     if (const Transform* p = parent()) {
         localPosition_ = p->inverseTransformPoint(position);
     } else {
@@ -82,7 +82,7 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::setRotation(const glm::quat& rotation) {
-    ++changes_;
+    touch();
     if (const Transform* p = parent()) {
         localRotation_ = glm::normalize(glm::inverse(p->rotation()) * rotation);
     } else {
@@ -114,7 +114,7 @@ void Transform::translate(glm::vec3 delta, Space space) {
 }
 
 void Transform::rotate(glm::vec3 eulerDegrees, Space space) {
-    ++changes_;
+    touch();
     const glm::quat turn = quatFromEuler(eulerDegrees);
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * turn);
@@ -143,7 +143,7 @@ glm::vec3 Transform::inverseTransformPoint(glm::vec3 worldPoint) const {
 }
 
 void Transform::copyLocalFrom(const Transform& other) {
-    ++changes_;
+    touch();
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;

@@ -8,6 +8,7 @@
 // trees of this game are a few levels deep, and no cache means no stale value after a reparent.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -42,7 +43,7 @@ class Transform {
     glm::vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(glm::vec3 position) {
         localPosition_ = position;
-        ++changes_;
+        touch();
     }
     /// Rotation relative to the parent.
     glm::quat localRotation() const { return localRotation_; }
@@ -51,13 +52,13 @@ class Transform {
     glm::vec3 localScale() const { return localScale_; }
     void setLocalScale(glm::vec3 scale) {
         localScale_ = scale;
-        ++changes_;
+        touch();
     }
     /// Local rotation as Euler angles in degrees, each in [0, 360).
     glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
     void setLocalEulerAngles(glm::vec3 degrees) {
         localRotation_ = quatFromEuler(degrees);
-        ++changes_;
+        touch();
     }
 
     /// Position in the world, in units.
@@ -102,18 +103,24 @@ class Transform {
     /// Copies local position, rotation and scale from another transform.
     void copyLocalFrom(const Transform& other);
 
-    /// Counts the changes of every transform on this thread (and of parents, which move whole
+    /// Counts the changes of every transform (and of parents, which move whole
     /// branches), so a reader that saw the same count last time knows no pose has moved.
-    static std::uint64_t changes() { return changes_; }
-    /// Counts a change that no setter made: an object given a new parent.
-    static void noteMoved() { ++changes_; }
+    static std::uint64_t changes() { return changes_.load(std::memory_order_relaxed); }
+    /// The count at this transform's last change: the world pose of an object is as it was if
+    /// the largest stamp up its parent chain is the one seen then.
+    std::uint64_t changeStamp() const { return stamp_; }
+    /// Counts a change that no setter made: the object was given a new parent.
+    void noteMoved() { touch(); }
 
   private:
     GameObject* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_ = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);  // w, x, y, z: identity
     glm::vec3 localScale_{1.0f};
-    static inline thread_local std::uint64_t changes_ = 0;
+    std::uint64_t stamp_ = 0;
+    static inline std::atomic<std::uint64_t> changes_{0};
+
+    void touch() { stamp_ = changes_.fetch_add(1, std::memory_order_relaxed) + 1; }
 };
 
 }  // namespace castelli

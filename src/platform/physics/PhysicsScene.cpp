@@ -56,6 +56,15 @@ WorldPose worldPoseOf(const GameObject& object) {
     return pose;
 }
 
+/// The newest change stamp of the object's transform and its parents': unchanged, so is the
+/// object's world pose.
+std::uint64_t poseStampOf(const GameObject& object) {
+    std::uint64_t stamp = object.transform().changeStamp();
+    for (const GameObject* up = object.parent(); up; up = up->parent())
+        stamp = std::max(stamp, up->transform().changeStamp());
+    return stamp;
+}
+
 std::uint64_t packRef(ObjectRef ref) {
     return (static_cast<std::uint64_t>(ref.index) << 32) | ref.generation;
 }
@@ -159,8 +168,9 @@ struct PhysicsScene::Record {
     bool dynamic = false;
     bool kinematic = false;
     ComponentRef<Rigidbody> rigidbody;
-    glm::vec3 velocity{0.0f};  // last written to the Rigidbody component
-    WorldPose pose;            // where the parts are in the world
+    glm::vec3 velocity{0.0f};     // last written to the Rigidbody component
+    WorldPose pose;               // where the parts are in the world
+    std::uint64_t poseStamp = 0;  // the newest transform stamp up the chain when pose was taken
     bool dirty = false;
     bool moved = false;  // a static collider seen moved: watched from now on
 
@@ -381,6 +391,7 @@ void PhysicsScene::rebuild(Record& record) {
         }
     }
     record.pose = pose;
+    record.poseStamp = poseStampOf(*object);
 
     const CharacterController* controller = object->getComponent<CharacterController>();
     buildCharacter(record, *object, controller && controller->enabled());
@@ -465,6 +476,13 @@ void PhysicsScene::sync() {
     pushTransforms(false);
 }
 
+bool PhysicsScene::takeNewStamp(Record& record, const GameObject& object) {
+    const std::uint64_t stamp = poseStampOf(object);
+    if (stamp == record.poseStamp) return false;
+    record.poseStamp = stamp;
+    return true;
+}
+
 void PhysicsScene::pushTransforms(bool includeStatics) {
     const auto place = [this](Record& record, const WorldPose& pose) {
         for (const Record::Part& part : record.parts) {
@@ -487,7 +505,7 @@ void PhysicsScene::pushTransforms(bool includeStatics) {
             rebuild(*record);
             continue;
         }
-        if (!posesMoved) continue;
+        if (!posesMoved || !takeNewStamp(*record, *object)) continue;
         const WorldPose pose = worldPoseOf(*object);
         if (pose == record->pose) continue;
         if (pose.scale != record->pose.scale) {
@@ -525,7 +543,7 @@ void PhysicsScene::pushTransforms(bool includeStatics) {
             staticCursor_ = (staticCursor_ + 1) % statics_.size();
             Record* record = statics_[staticCursor_];
             GameObject* object = record->object.get();
-            if (!object) continue;
+            if (!object || !takeNewStamp(*record, *object)) continue;
             const WorldPose pose = worldPoseOf(*object);
             if (pose == record->pose) continue;
             if (pose.scale != record->pose.scale) {

@@ -123,6 +123,9 @@ class PhysicsScene final : public ScenePhysics {
     void buildCharacter(Record& record, GameObject& object, bool wanted);
     void refreshLists();
     void pushTransforms(bool includeStatics);
+    /// Whether the object's transforms changed since the record's pose was taken (and notes
+    /// that this change has been seen).
+    bool takeNewStamp(Record& record, const GameObject& object);
     void pullBodies();
     void followCharacter(Record& record, GameObject& object);
     std::optional<SceneHit> toSceneHit(const std::optional<physics::RayHit>& hit) const;
