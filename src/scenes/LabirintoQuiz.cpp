@@ -142,7 +142,9 @@ void buildRightColumn(Scene& scene, GameObject& canvas, GameObject& losePanel) {
     uikit::label(scene, score, "Text", "", Place::fill(8), uikit::buttonStyle());
 }
 
-void buildGameOver(Scene& scene, GameObject& canvas) {
+}  // namespace
+
+void buildLabirintoGameOver(Scene& scene, GameObject& canvas) {
     // Over everything: the game is over and restarts from the first scene.
     GameObject& perso =
         uikit::panel(scene, canvas, "Perso", Place::fill(), "", Color{40, 6, 8, 235});
@@ -153,6 +155,8 @@ void buildGameOver(Scene& scene, GameObject& canvas) {
                       Place::centre({0, 0}, {1600, 400}), heading);
     perso.setActive(false);
 }
+
+namespace {
 
 /// A stick made like the movement stick, for the other corners of the screen.
 GameObject& buildStick(Scene& scene, GameObject& canvas, std::string name, const Place& place) {
@@ -228,7 +232,6 @@ void buildLabirintoQuiz(Scene& scene, GameObject& canvas) {
     buildRiddlePanel(scene, canvas);
     buildEnigmaPanel(scene, canvas);
     buildQuestionPanel(scene, canvas, "Panel", &losePanel);
-    buildGameOver(scene, canvas);
     buildAudio(scene);
 }
 

@@ -122,6 +122,7 @@ void buildLabirinto(Scene& scene) {
     buildOptions(scene, canvas);
     buildLabirintoEnigma(scene, canvas);
     buildHelp(scene, canvas);
+    buildLabirintoGameOver(scene, canvas);
     uikit::panelAnimations(canvas);
 
     buildCanvasBackground(scene);

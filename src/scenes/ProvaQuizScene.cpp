@@ -63,6 +63,7 @@ void buildProvaQuiz(Scene& scene, const ProvaQuizSetup& setup) {
     for (std::size_t i = 0; i < quiz::kAnswerButtons.size(); ++i)
         uikit::setLabel(*rooms.child(quiz::kAnswerButtons[i]), "Risposta " + std::to_string(i + 1));
     buildLabirintoQuiz(scene, canvas);
+    buildLabirintoGameOver(scene, canvas);
 
     std::string upper = setup.soluzione;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

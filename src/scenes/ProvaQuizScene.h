@@ -1,7 +1,8 @@
 // "Prova Quiz": a small stand-in for the dungeon around the quiz's part of it, with letter pads
 // placed by hand, for tests of the quiz. It is not in the game's build order.
 //
-//   Canvas                   the quiz's part (buildLabirintoQuiz), the movement stick, and a
+//   Canvas                   the quiz's part (buildLabirintoQuiz and its game-over panel), the
+//                            movement stick, and a
 //     Enigma                 rooms question panel with four answer buttons
 //   MazeSpawner              the builder (pad templates, no floor or walls), holding the
 //                            solution in upper case; its free spots exist 0.3 s after the start

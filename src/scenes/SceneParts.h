@@ -13,9 +13,12 @@ class GameObject;
 class Scene;
 
 /// Question panel, answer buttons, hearts, letters and right-answers labels, riddle panel,
-/// enigma panel label, time label, "Perso", the wrong-answer panel, "Audio" and the extra sticks
+/// enigma panel label, time label, the wrong-answer panel, "Audio" and the extra sticks
 /// (LabirintoQuiz.cpp).
 void buildLabirintoQuiz(Scene& scene, GameObject& canvas);
+/// The game-over panel "Perso", built last so that it covers the whole heads-up display
+/// (LabirintoQuiz.cpp).
+void buildLabirintoGameOver(Scene& scene, GameObject& canvas);
 /// "MazeSpawner" with its templates (floor, wall, candle, pillar, goal, the 26 letter pads) and
 /// the clock display "Canvas"/"Timer" (LabirintoMaze.cpp).
 void buildLabirintoMaze(Scene& scene, GameObject& canvas);
