@@ -111,8 +111,11 @@ MeshData makeCylinder() {
 // A sphere of radius r whose upper half is lifted by `lift` and lower half lowered by it:
 // lift 0 gives a sphere, lift 0.25 with r 0.25 the capsule.
 MeshData makeStretchedSphere(float radius, float lift) {
-    constexpr int kSegments = 24;
-    constexpr int kRings = 16;  // even, so the equator is a ring
+    // The game's spheres are small (flames, way markers): 16 x 10 reads round at any size they
+    // take on screen, with a third of the triangles of a finer one, and a dungeon shows a
+    // hundred flames at once.
+    constexpr int kSegments = 16;
+    constexpr int kRings = 10;  // even, so the equator is a ring
     MeshData m;
     const float height = 2.0f * (radius + lift);
     for (int ring = 0; ring <= kRings + 1; ++ring) {
