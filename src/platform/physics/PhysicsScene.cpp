@@ -492,8 +492,9 @@ void PhysicsScene::pushTransforms(bool includeStatics) {
     };
     // Casts and moves sync many times a step; when no transform has changed since the last
     // time, no pose can have moved and only the checks that are not about poses run.
-    const bool posesMoved = Transform::changes() != transformChangesSeen_;
-    transformChangesSeen_ = Transform::changes();
+    const std::uint64_t changes = Transform::changes();
+    const bool posesMoved = changes != transformChangesSeen_;
+    transformChangesSeen_ = changes;
     for (Record* record : watched_) {
         GameObject* object = record->object.get();
         if (!object) {

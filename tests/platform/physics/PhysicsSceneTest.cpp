@@ -175,6 +175,29 @@ TEST_F(PhysicsSceneTest, AStaticColliderMovedByHandIsFollowedWithinASecond) {
     EXPECT_EQ(hitBelow(4, 0), "Wall7") << "once seen moving it is followed every step";
 }
 
+TEST_F(PhysicsSceneTest, AColliderFollowsWhenItsParentMovesOrItChangesParent) {
+    loadRoom([](Scene& scene) {
+        GameObject& holder = scene.createObject("Holder");
+        GameObject& other = scene.createObject("Other");
+        other.transform().setLocalPosition({-6.0f, 0.0f, 0.0f});
+        GameObject& box = solid(scene, "Box", {1.0f, 1.0f, 0.0f}, glm::vec3(0.5f));
+        box.setParent(&holder, false);
+        (void)other;
+    });
+    e().runFor(0.1f);
+    ASSERT_EQ(hitBelow(1, 0), "Box");
+    // Only the parent moves: the box's own transform is untouched.
+    e().find("Holder")->transform().setLocalPosition({0.0f, 0.0f, 5.0f});
+    e().runFor(1.0f);
+    EXPECT_EQ(hitBelow(1, 5), "Box");
+    EXPECT_EQ(hitBelow(1, 0), "Floor");
+    // A new parent, keeping the local place, moves it in the world too.
+    e().find("Holder/Box")->setParent(e().find("Other"), false);
+    frames(2);
+    EXPECT_EQ(hitBelow(-5, 0), "Box");
+    EXPECT_EQ(hitBelow(1, 5), "Floor");
+}
+
 TEST_F(PhysicsSceneTest, TheCapsuleFollowsItsObjectWhenCodeMovesIt) {
     loadRoom([](Scene& scene) { player(scene, {0.0f, 1.0f, 0.0f}); });
     stepStanding(5);
