@@ -182,7 +182,6 @@ TEST_F(PhysicsSceneTest, AColliderFollowsWhenItsParentMovesOrItChangesParent) {
         other.transform().setLocalPosition({-6.0f, 0.0f, 0.0f});
         GameObject& box = solid(scene, "Box", {1.0f, 1.0f, 0.0f}, glm::vec3(0.5f));
         box.setParent(&holder, false);
-        (void)other;
     });
     e().runFor(0.1f);
     ASSERT_EQ(hitBelow(1, 0), "Box");
