@@ -141,10 +141,9 @@ void pageText(Scene& scene, GameObject& page, const char* name, const Page& text
 
 void buildPageSet(Scene& scene, GameObject& panel, GameObject& canvas, const Castle& castle,
                   const std::array<PageText, 2>& fallback) {
-    GameObject& set =
-        uikit::panel(scene, panel, std::string(castle.pagesKey),
-                     Place::at({1, 0.5f}, {-80, -50}, {1060, 820}), "panel",
-                     uikit::kPanelStrongColour.withAlpha(255));  // over the invitation
+    GameObject& set = uikit::panel(scene, panel, std::string(castle.pagesKey),
+                                   Place::at({1, 0.5f}, {-80, -50}, {1060, 820}), "panel",
+                                   uikit::kPanelStrongColour);  // over the invitation
     const std::vector<TwinPage> pages = pagesOf(castle, fallback);
     for (std::size_t n = 0; n < pages.size(); ++n) {
         GameObject& page = uikit::element(scene, set, "Testo" + std::to_string(n),

@@ -89,9 +89,12 @@ void buildOptions(Scene& scene, GameObject& canvas, GameObject& lingua) {
     Place caption;
     caption.anchorMin = {0, 0};
     caption.anchorMax = {1, 1};
-    caption.size = {-320, -16};
-    uikit::twinLabels(scene, language, "Lingua: italiano", "Language: English", caption,
-                      uikit::buttonStyle());
+    caption.size = {-300, -16};
+    // Between the flags the caption has 480 of the button's 780: a size smaller than the other
+    // buttons' keeps "Language: English" on one line.
+    uikit::LabelStyle style = uikit::buttonStyle();
+    style.fontSize = 44;
+    uikit::twinLabels(scene, language, "Lingua: italiano", "Language: English", caption, style);
     uikit::bind(language, lingua, "Lingua", "changeLingua");
 
     GameObject& erase = uikit::twinButton(scene, option, "Button (1)", "Cancella i progressi",

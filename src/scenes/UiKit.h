@@ -33,8 +33,10 @@ class Scene;
 namespace uikit {
 
 // ---- the look ----
-inline constexpr Color kPanelColour{14, 18, 28, 215};         ///< dark translucent panel
-inline constexpr Color kPanelStrongColour{8, 10, 16, 240};    ///< panel over the 3D view
+inline constexpr Color kPanelColour{14, 18, 28, 215};  ///< dark translucent panel
+/// A panel over the 3D view or over other text: opaque, since the screen blends in linear light,
+/// where even 94% cover would let white text behind show at a quarter of its brightness.
+inline constexpr Color kPanelStrongColour{8, 10, 16, 255};
 inline constexpr Color kButtonColour{40, 48, 66, 235};        ///< button face
 inline constexpr Color kAccentColour{232, 170, 56, 255};      ///< the one accent (warm amber)
 inline constexpr Color kTextColour{242, 238, 228, 255};       ///< light text

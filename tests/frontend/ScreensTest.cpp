@@ -81,7 +81,7 @@ TEST_P(ScreensTest, LabelsFitTheirBoxes) {
 
 INSTANTIATE_TEST_SUITE_P(Docs, ScreensTest,
                          ::testing::Values("main-menu", "home", "dungeon", "question", "enigma",
-                                           "rooms"),
+                                           "rooms", "options"),
                          [](const auto& info) {
                              std::string name = info.param;
                              for (char& c : name)
