@@ -34,8 +34,8 @@ namespace uikit {
 
 // ---- the look ----
 inline constexpr Color kPanelColour{14, 18, 28, 215};  ///< dark translucent panel
-/// A panel over the 3D view or over other text: opaque, since the screen blends in linear light,
-/// where even 94% cover would let white text behind show at a quarter of its brightness.
+/// A panel over the 3D view or over other text: opaque, so that no text behind it shows
+/// through (at 94% cover the information text of "Home" still read through the options card).
 inline constexpr Color kPanelStrongColour{8, 10, 16, 255};
 inline constexpr Color kButtonColour{40, 48, 66, 235};        ///< button face
 inline constexpr Color kAccentColour{232, 170, 56, 255};      ///< the one accent (warm amber)
