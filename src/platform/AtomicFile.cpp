@@ -83,4 +83,18 @@ void removeStaleTemporaries(const std::filesystem::path& path) {
     }
 }
 
+bool moveFileAside(const std::filesystem::path& path, std::string_view logTag) {
+    std::filesystem::path to = path;
+    to += std::string(kDamagedSuffix);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(to, ec)))
+        std::filesystem::remove_all(to, ec);
+    std::filesystem::rename(path, to, ec);
+    if (ec) {
+        logWarning(logTag, "cannot move '" + path.string() + "' aside: " + ec.message());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace castelli

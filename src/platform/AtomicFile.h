@@ -14,4 +14,12 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 /// Removes temporary files that an interrupted writeFileAtomically of `path` left behind.
 void removeStaleTemporaries(const std::filesystem::path& path);
 
+/// Suffix of a damaged file kept aside ("preferences.json.bad").
+inline constexpr std::string_view kDamagedSuffix = ".bad";
+
+/// Renames a damaged file to its name plus kDamagedSuffix, replacing an older copy (a symbolic
+/// link there is removed, not followed), so that the next write does not destroy what is left
+/// of it. False, and a warning under `logTag`, if it cannot be moved.
+bool moveFileAside(const std::filesystem::path& path, std::string_view logTag);
+
 }  // namespace castelli

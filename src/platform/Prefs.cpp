@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,9 +16,13 @@ namespace {
 
 using nlohmann::json;
 
-// Reads {"strings": {key: text}, "ints": {key: integer}}; anything else is damage.
+// Reads {"strings": {key: text}, "ints": {key: integer}}. A file that is not such an object is
+// damaged as a whole (false, with `why`); an entry of the wrong kind or out of range is left
+// out, with a line in `dropped`, and the others are kept, so one bad value does not cost the
+// player every castle finished.
 bool parseStore(const std::string& text, std::map<std::string, std::string, std::less<>>& strings,
-                std::map<std::string, int, std::less<>>& ints, std::string& why) {
+                std::map<std::string, int, std::less<>>& ints, std::string& why,
+                std::vector<std::string>& dropped) {
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         why = "not JSON";
@@ -37,8 +42,8 @@ bool parseStore(const std::string& text, std::map<std::string, std::string, std:
     if (auto it = doc.find("strings"); it != doc.end()) {
         for (const auto& [key, value] : it->items()) {
             if (!value.is_string()) {
-                why = "string '" + key + "' has a value of another type";
-                return false;
+                dropped.push_back("string '" + key + "' has a value of another type");
+                continue;
             }
             strings[key] = value.get<std::string>();
         }
@@ -46,13 +51,13 @@ bool parseStore(const std::string& text, std::map<std::string, std::string, std:
     if (auto it = doc.find("ints"); it != doc.end()) {
         for (const auto& [key, value] : it->items()) {
             if (!value.is_number_integer()) {
-                why = "integer '" + key + "' has a value of another type";
-                return false;
+                dropped.push_back("integer '" + key + "' has a value of another type");
+                continue;
             }
             const auto v = value.get<std::int64_t>();
             if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-                why = "integer '" + key + "' is out of range";
-                return false;
+                dropped.push_back("integer '" + key + "' is out of range");
+                continue;
             }
             ints[key] = static_cast<int>(v);
         }
@@ -73,25 +78,31 @@ void Prefs::reload() {
     removeStaleTemporaries(path_);
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return;
+    // A file that cannot be used is kept aside, so that the first preference written does not
+    // destroy what is left of it.
+    const auto startEmpty = [this](const std::string& why) {
+        const bool kept = moveFileAside(path_, "PREFS");
+        logWarning("PREFS", "'" + path_.string() + "' " + why +
+                                "; starting with empty preferences" +
+                                (kept ? ", the damaged file kept as '" + path_.filename().string() +
+                                            std::string(kDamagedSuffix) + "'"
+                                      : ""));
+    };
     const auto size = std::filesystem::file_size(path_, ec);
-    if (ec || size > kMaxFileBytes) {
-        logWarning("PREFS", "'" + path_.string() +
-                                "' is too big or unreadable; starting with empty preferences");
-        return;
-    }
+    if (ec || size > kMaxFileBytes) return startEmpty("is too big or unreadable");
     const auto text = readWholeFile(path_);
-    if (!text) {
-        logWarning("PREFS",
-                   "cannot read '" + path_.string() + "'; starting with empty preferences");
-        return;
-    }
+    if (!text) return startEmpty("cannot be read");
     std::string why;
+    std::vector<std::string> dropped;
     std::map<std::string, std::string, std::less<>> strings;
     std::map<std::string, int, std::less<>> ints;
-    if (!parseStore(*text, strings, ints, why)) {
-        logWarning("PREFS", "'" + path_.string() + "' is damaged (" + why +
-                                "); starting with empty preferences");
-        return;
+    if (!parseStore(*text, strings, ints, why, dropped))
+        return startEmpty("is damaged (" + why + ")");
+    if (!dropped.empty()) {
+        std::string list;
+        for (const std::string& d : dropped) list += (list.empty() ? "" : "; ") + d;
+        logWarning("PREFS", "'" + path_.string() + "': left out " + list +
+                                "; the other preferences are kept");
     }
     strings_ = std::move(strings);
     ints_ = std::move(ints);

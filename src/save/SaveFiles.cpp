@@ -105,18 +105,7 @@ bool writeSaveFile(std::string_view name, const PlayerData& data) {
 
 bool moveSaveFileAside(std::string_view name) {
     if (!isSafeFileName(name)) return false;
-    const std::filesystem::path from = pathOf(name);
-    const std::filesystem::path to = pathOf(std::string(name) + std::string(kDamagedSuffix));
-    std::error_code ec;
-    // An older copy (whatever it is) makes way; a symbolic link is removed, not followed.
-    if (std::filesystem::exists(std::filesystem::symlink_status(to, ec)))
-        std::filesystem::remove_all(to, ec);
-    std::filesystem::rename(from, to, ec);
-    if (ec) {
-        logWarning(kLog, "cannot move '" + std::string(name) + "' aside: " + ec.message());
-        return false;
-    }
-    return true;
+    return moveFileAside(pathOf(name), kLog);
 }
 
 void deleteSaveFile(std::string_view name) {

@@ -14,14 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "save/PlayerData.h"
 
 namespace castelli {
 
 /// Larger files are not save files (one is well under a hundred bytes).
 inline constexpr std::size_t kMaxSaveFileBytes = 64 * 1024;
-/// What a damaged save is renamed to: its name followed by this.
-inline constexpr std::string_view kDamagedSuffix = ".bad";
+// A damaged save is renamed to its name followed by kDamagedSuffix (platform/AtomicFile.h).
 
 /// The save file name of castle `sceneName` in language `code`; nothing (and a warning) when
 /// the castle is not in the castle table or the code is not "IT" or "EN".

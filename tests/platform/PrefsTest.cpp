@@ -72,28 +72,41 @@ TEST_F(TempDir, AbsentKeysReadEmptyAndValuesSurviveARestart) {
     EXPECT_TRUE(warnings_.empty());
 }
 
-TEST_F(TempDir, DamagedFileReadsEmptyWithOneWarning) {
+TEST_F(TempDir, ADamagedFileReadsEmptyAndIsKeptAside) {
     const std::string cases[] = {
         "{\"strings\": {\"Lingua\": \"IT\"",  // cut short
         "[1, 2, 3]",                          // not an object
-        "{\"strings\": {\"Lingua\": 5}}",     // wrong type
-        "{\"ints\": {\"Load\": \"1\"}}",
-        "{\"ints\": {\"Load\": 1.5}}",
-        "{\"ints\": {\"Load\": 99999999999}}",  // out of range
         "{\"strings\": []}",
         std::string("\xff\xfe\x00garbage", 10),
         "{\"strings\": {\"x\": \"" + std::string(Prefs::kMaxFileBytes, 'a') + "\"}}",  // too big
     };
+    const fs::path aside = dir_ / "preferences.json.bad";
     for (const std::string& text : cases) {
         write(text);
         warnings_.clear();
         Prefs p(file());
         EXPECT_FALSE(p.hasKey("Lingua")) << text.substr(0, 40);
-        EXPECT_FALSE(p.hasKey("Load")) << text.substr(0, 40);
         EXPECT_EQ(warnings_.size(), 1u) << text.substr(0, 40);
-        p.setString("Lingua", "IT");  // the game goes on and writes a sound file
+        // The damaged bytes are kept, replacing an older copy, and the game goes on with a
+        // sound file of its own.
+        EXPECT_EQ(readWholeFile(aside), text) << text.substr(0, 40);
+        p.setString("Lingua", "IT");
         EXPECT_EQ(Prefs(file()).getString("Lingua"), "IT");
     }
+}
+
+TEST_F(TempDir, AnEntryOfTheWrongKindIsLeftOutAndTheOthersKept) {
+    write(
+        "{\"strings\": {\"Lingua\": 5, \"bisaccia\": \"Finito\"},"
+        " \"ints\": {\"Load\": \"1\", \"A\": 1.5, \"B\": 99999999999, \"Vite\": 2}}");
+    Prefs p(file());
+    EXPECT_EQ(p.getString("bisaccia"), "Finito");
+    EXPECT_EQ(p.getInt("Vite"), 2);
+    for (const char* key : {"Lingua", "Load", "A", "B"}) EXPECT_FALSE(p.hasKey(key)) << key;
+    ASSERT_EQ(warnings_.size(), 1u);
+    for (const char* key : {"'Lingua'", "'Load'", "'A'", "'B'"})
+        EXPECT_NE(warnings_[0].find(key), std::string::npos) << key;
+    EXPECT_FALSE(fs::exists(dir_ / "preferences.json.bad"));
 }
 
 TEST_F(TempDir, WriterKilledMidWriteLeavesOldOrNewContent) {
