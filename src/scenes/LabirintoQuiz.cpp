@@ -142,22 +142,6 @@ void buildRightColumn(Scene& scene, GameObject& canvas, GameObject& losePanel) {
     uikit::label(scene, score, "Text", "", Place::fill(8), uikit::buttonStyle());
 }
 
-}  // namespace
-
-void buildLabirintoGameOver(Scene& scene, GameObject& canvas) {
-    // Over everything: the game is over and restarts from the first scene.
-    GameObject& perso =
-        uikit::panel(scene, canvas, "Perso", Place::fill(), "", Color{40, 6, 8, 235});
-    uikit::LabelStyle heading = uikit::headingStyle();
-    heading.fontSize = 88;
-    uikit::twinLabels(scene, perso, "Hai perso tutti i cuori!\nSi ricomincia dall'inizio...",
-                      "You lost all your hearts!\nStarting again from the beginning...",
-                      Place::centre({0, 0}, {1600, 400}), heading);
-    perso.setActive(false);
-}
-
-namespace {
-
 /// A stick made like the movement stick, for the other corners of the screen.
 GameObject& buildStick(Scene& scene, GameObject& canvas, std::string name, const Place& place) {
     GameObject& stick = uikit::image(scene, canvas, std::move(name), "stick_base", place);
@@ -217,6 +201,18 @@ GameObject& buildQuestionPanel(Scene& scene, GameObject& canvas, std::string nam
         uikit::bind(button, button, "ClickRisposta", "risposta");
     }
     return panel;
+}
+
+void buildLabirintoGameOver(Scene& scene, GameObject& canvas) {
+    // Over everything: the game is over and restarts from the first scene.
+    GameObject& perso =
+        uikit::panel(scene, canvas, "Perso", Place::fill(), "", Color{40, 6, 8, 235});
+    uikit::LabelStyle heading = uikit::headingStyle();
+    heading.fontSize = 88;
+    uikit::twinLabels(scene, perso, "Hai perso tutti i cuori!\nSi ricomincia dall'inizio...",
+                      "You lost all your hearts!\nStarting again from the beginning...",
+                      Place::centre({0, 0}, {1600, 400}), heading);
+    perso.setActive(false);
 }
 
 void buildLabirintoQuiz(Scene& scene, GameObject& canvas) {
