@@ -26,9 +26,7 @@ void buildMenuPanel(Scene& scene, GameObject& canvas, GameObject& lingua) {
     const glm::vec2 size{640, 108};
     GameObject& play = uikit::twinButton(scene, panel, "Dismiis", "Gioca", "Play",
                                          Place::at({0.5f, 0}, {0, 646}, size));
-    play.getComponent<Image>()->color = uikit::kAccentColour;
-    for (const char* twin : {"TextIT", "TextEN"})
-        uikit::labelOf(*play.child(twin))->color = uikit::kBackdropColour;
+    uikit::makePrimary(play);
     uikit::bind(play, canvas, "Gioca", "LoadHome");
 
     GameObject& pages = uikit::twinButton(scene, panel, "Share", "Approfondimenti", "In depth",

@@ -121,9 +121,7 @@ void buildConfirmation(Scene& scene, GameObject& canvas) {
                       Place::at({0.5f, 1}, {0, -320}, {880, 260}), question);
     GameObject& yes = uikit::twinButton(scene, ask, "Si", "Sì, cancella", "Yes, erase",
                                         Place::at({0.5f, 0}, {-225, 320}, {410, 120}));
-    yes.getComponent<Image>()->color = uikit::kAccentColour;
-    for (const char* twin : {"TextIT", "TextEN"})
-        uikit::labelOf(*yes.child(twin))->color = uikit::kBackdropColour;
+    uikit::makePrimary(yes);
     uikit::bind(yes, canvas, "Salvataggio", "Si");
     GameObject& no = uikit::twinButton(scene, ask, "No", "No", "No",
                                        Place::at({0.5f, 0}, {225, 320}, {410, 120}));

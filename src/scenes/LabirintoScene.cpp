@@ -87,8 +87,7 @@ void buildCanvasIntro(Scene& scene) {
     }
     GameObject& play = uikit::button(scene, panel, "Button", uikit::italian() ? "Gioca" : "Play",
                                      Place::at({0.5f, 0}, {0, 60}, {520, 120}));
-    play.getComponent<Image>()->color = uikit::kAccentColour;
-    uikit::labelOf(play)->color = uikit::kBackdropColour;
+    uikit::makePrimary(play);
     uikit::bind(play, intro, "Play", "play");
     intro.addComponent<Play>();
     play.setActive(false);

@@ -308,8 +308,7 @@ GameObject& storyPanel(Scene& scene, GameObject& canvas) {
     label(scene, card, "Text", "", Place::fill(48), text);
     GameObject& close = button(scene, story, "Button", italian() ? "Inizia" : "Start",
                                Place::centre({0, -390}, {460, 116}));
-    close.getComponent<Image>()->color = kAccentColour;
-    labelOf(close)->color = kBackdropColour;
+    makePrimary(close);
     bind(close, canvas, "Introduzione", "Chiusura");
     story.setActive(false);
     return story;
@@ -374,6 +373,15 @@ GameObject& loadingOverlay(Scene& scene) {
     image(scene, loading, "Image (1)", "loading", Place::centre({0, -180}, {300, 300}))
         .setActive(false);
     return loading;
+}
+
+void makePrimary(GameObject& button) {
+    if (Image* face = button.getComponent<Image>()) face->color = kAccentColour;
+    for (const char* caption : {"Text", "TextIT", "TextEN"}) {
+        GameObject* child = button.child(caption);
+        if (Text* text = child ? child->getComponent<Text>() : nullptr)
+            text->color = kBackdropColour;
+    }
 }
 
 Text* labelOf(GameObject& object) {

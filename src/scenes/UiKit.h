@@ -119,6 +119,10 @@ GameObject& twinButton(Scene& scene, GameObject& parent, std::string name, std::
 GameObject& iconButton(Scene& scene, GameObject& parent, std::string name, std::string picture,
                        const Place& place, Color colour = Color::white());
 
+/// Gives `button` the look of a screen's main action: the accent face, dark captions (its
+/// "Text", "TextIT" and "TextEN" labels).
+void makePrimary(GameObject& button);
+
 /// Adds to `button`'s clicks: operation `operation` of component `className` on `target`.
 Button& bind(GameObject& button, GameObject& target, std::string className, std::string operation,
              OpArg arg = {});
