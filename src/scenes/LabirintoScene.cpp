@@ -85,10 +85,7 @@ void buildCanvasIntro(Scene& scene) {
             uikit::castleIntroPage(scene, panel, castle, kEnglish, false);
         }
     }
-    GameObject& play = uikit::button(scene, panel, "Button", uikit::italian() ? "Gioca" : "Play",
-                                     Place::at({0.5f, 0}, {0, 60}, {520, 120}));
-    uikit::makePrimary(play);
-    uikit::bind(play, intro, "Play", "play");
+    GameObject& play = uikit::introPlayButton(scene, panel, intro);
     intro.addComponent<Play>();
     play.setActive(false);
     panel.setActive(false);

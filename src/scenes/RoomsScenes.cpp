@@ -46,10 +46,7 @@ void buildCastleIntro(Scene& scene, GameObject& canvas, const Castle& castle) {
         uikit::panel(scene, holder, "Panel", Place::fill(), "", uikit::kBackdropColour);
     uikit::castleIntroPage(scene, panel, castle, kItalian, true);
     uikit::castleIntroPage(scene, panel, castle, kEnglish, true);
-    GameObject& play = uikit::button(scene, panel, "Button", uikit::italian() ? "Gioca" : "Play",
-                                     Place::at({0.5f, 0}, {0, 60}, {520, 120}));
-    uikit::makePrimary(play);
-    uikit::bind(play, canvas, "Play", "play");
+    uikit::introPlayButton(scene, panel, canvas);
     // The rooms' start shows the castle's page over this; the panel and its play button are up
     // from the start, so the player can always set off.
 }

@@ -375,6 +375,14 @@ GameObject& loadingOverlay(Scene& scene) {
     return loading;
 }
 
+GameObject& introPlayButton(Scene& scene, GameObject& panel, GameObject& target) {
+    GameObject& play = button(scene, panel, "Button", italian() ? "Gioca" : "Play",
+                              Place::at({0.5f, 0}, {0, 60}, {520, 120}));
+    makePrimary(play);
+    bind(play, target, "Play", "play");
+    return play;
+}
+
 void makePrimary(GameObject& button) {
     if (Image* face = button.getComponent<Image>()) face->color = kAccentColour;
     for (const char* caption : {"Text", "TextIT", "TextEN"}) {

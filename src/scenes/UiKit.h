@@ -179,6 +179,9 @@ GameObject& storyPanel(Scene& scene, GameObject& canvas);
 /// a line about the level (`rooms`: level 2, else the dungeon), in the language of `code`.
 GameObject& castleIntroPage(Scene& scene, GameObject& panel, const Castle& castle,
                             std::string_view code, bool rooms);
+/// The play button "Button" under the introduction pages `panel`, bound to `Play.play` on
+/// `target`.
+GameObject& introPlayButton(Scene& scene, GameObject& panel, GameObject& target);
 /// The loading overlay "Loading": its own canvas over everything, a `PermanentLoading`, the
 /// generic pictures "Panel"/"ImageIT" and "ImageEN", each castle's picture "Panel"/(prefix +
 /// code), and "ImageIT"/"ImageEN"/"Image (1)" for the end of the dungeon. All start hidden.

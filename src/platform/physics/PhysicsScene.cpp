@@ -490,6 +490,19 @@ void PhysicsScene::pushTransforms(bool includeStatics) {
         }
         record.pose = pose;
     };
+    // Brings a collider whose transforms changed to its object's pose (made again when the
+    // scale changed); true if it moved.
+    const auto follow = [this, &place](Record& record, const GameObject& object) {
+        if (!takeNewStamp(record, object)) return false;
+        const WorldPose pose = worldPoseOf(object);
+        if (pose == record.pose) return false;
+        if (pose.scale != record.pose.scale) {
+            rebuild(record);
+        } else {
+            place(record, pose);
+        }
+        return true;
+    };
     // Casts and moves sync many times a step; when no transform has changed since the last
     // time, no pose can have moved and only the checks that are not about poses run.
     const std::uint64_t changes = Transform::changes();
@@ -506,14 +519,7 @@ void PhysicsScene::pushTransforms(bool includeStatics) {
             rebuild(*record);
             continue;
         }
-        if (!posesMoved || !takeNewStamp(*record, *object)) continue;
-        const WorldPose pose = worldPoseOf(*object);
-        if (pose == record->pose) continue;
-        if (pose.scale != record->pose.scale) {
-            rebuild(*record);
-        } else {
-            place(*record, pose);
-        }
+        if (posesMoved) follow(*record, *object);
     }
     for (Record* record : dynamics_) {
         GameObject* object = record->object.get();
@@ -544,14 +550,7 @@ void PhysicsScene::pushTransforms(bool includeStatics) {
             staticCursor_ = (staticCursor_ + 1) % statics_.size();
             Record* record = statics_[staticCursor_];
             GameObject* object = record->object.get();
-            if (!object || !takeNewStamp(*record, *object)) continue;
-            const WorldPose pose = worldPoseOf(*object);
-            if (pose == record->pose) continue;
-            if (pose.scale != record->pose.scale) {
-                rebuild(*record);
-            } else {
-                place(*record, pose);
-            }
+            if (!object || !follow(*record, *object)) continue;
             record->moved = true;
             listsStale_ = true;
         }
