@@ -103,12 +103,13 @@ void MobileJoystick::onDestroy() {
 
 void MobileJoystick::update(float /*dt*/) {
     if (!dragging_) {
+        pull_ = glm::vec2(0.0f);
         if (followRawAxes) {
             const Input& in = input();
-            pull_ = {std::clamp(in.rawAxis("Horizontal"), -1.0f, 1.0f),
-                     std::clamp(in.rawAxis("Vertical"), -1.0f, 1.0f)};
-        } else {
-            pull_ = glm::vec2(0.0f);
+            const glm::vec2 keys{std::clamp(in.rawAxis("Horizontal"), -1.0f, 1.0f),
+                                 std::clamp(in.rawAxis("Vertical"), -1.0f, 1.0f)};
+            // Keys and pad push the stick only where a finger could: not under a panel.
+            if (keys != glm::vec2(0.0f) && engine().ui().reachable(gameObject())) pull_ = keys;
         }
         placeKnob(suspended_ ? glm::vec2(0.0f) : pull_ * static_cast<float>(MovementRange));
     }

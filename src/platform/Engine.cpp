@@ -647,7 +647,7 @@ Camera* Engine::mainCamera() const {
     Camera* main = nullptr;
     forEachObject([&](GameObject& o) {
         for (const auto& c : o.components()) {
-            auto* cam = dynamic_cast<Camera*>(c.get());
+            auto* cam = componentAs<Camera>(c.get());
             if (!cam || !cam->enabled()) continue;
             if (!first) first = cam;
             if (cam->isMain || o.compareTag("MainCamera")) {

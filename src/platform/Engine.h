@@ -153,6 +153,9 @@ class Engine {
     GameObject* object(ObjectRef ref) const;
     /// Live objects and templates in the table.
     std::size_t objectCount() const { return liveObjects_; }
+    /// Raised by every change of the object tree or of its components (not by transforms):
+    /// what is derived from the tree's shape alone stays valid while it holds.
+    std::uint64_t treeVersion() const { return treeVersion_; }
 
     // ---- the frame and time ----
     /// Runs one frame of `dt` seconds (headless runs use kHeadlessFrame).

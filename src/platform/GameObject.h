@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -32,6 +33,25 @@ class Component;
 class Engine;
 class GameObject;
 class Scene;
+
+/// `component` as a T, or nullptr if it is not one: dynamic_cast's answer, remembered per
+/// concrete class (on this thread), since a frame asks the same few questions of thousands of
+/// components and a failed dynamic_cast compares class names.
+template <class T, class C = Component>  // C: Component, which is not complete here yet
+T* componentAs(C* component) {
+    if (!component) return nullptr;
+    if constexpr (std::is_base_of_v<C, T>) {
+        thread_local std::vector<std::pair<const std::type_info*, bool>> answers;
+        const std::type_info* type = &typeid(*component);
+        for (const auto& [known, isT] : answers)
+            if (known == type) return isT ? static_cast<T*>(component) : nullptr;
+        T* t = dynamic_cast<T*>(component);
+        answers.emplace_back(type, t != nullptr);
+        return t;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
 
 /// A checked handle to a game object: `get()` gives nullptr once the object is destroyed.
 struct ObjectRef {
@@ -130,7 +150,7 @@ class GameObject {
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentAs<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -141,7 +161,7 @@ class GameObject {
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -184,7 +204,7 @@ class GameObject {
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         }
         for (GameObject* c : children_) c->collectInChildren<T>(out, includeInactive);
     }

@@ -40,11 +40,11 @@ Rect childRect(const GameObject& o, const Rect& parentRect, bool topCanvas) {
 bool isRaycastTarget(const GameObject& o) {
     for (const auto& c : o.components()) {
         if (!c->enabled()) continue;
-        if (const auto* img = dynamic_cast<const Image*>(c.get())) {
+        if (const auto* img = componentAs<const Image>(c.get())) {
             if (img->raycastTarget && img->color.a > 0) return true;
-        } else if (const auto* txt = dynamic_cast<const Text*>(c.get())) {
+        } else if (const auto* txt = componentAs<const Text>(c.get())) {
             if (txt->raycastTarget) return true;
-        } else if (dynamic_cast<const Button*>(c.get())) {
+        } else if (componentAs<const Button>(c.get())) {
             return true;
         } else if (c->handlesPointer()) {
             return true;
@@ -175,6 +175,28 @@ glm::vec2 UiEventSystem::canvasToScreen(glm::vec2 canvas) const {
     return canvas * scale + offset;
 }
 
+const std::vector<GameObject*>& UiEventSystem::topCanvases() const {
+    if (topCanvasesVersion_ == engine_.treeVersion()) return topCanvases_;
+    topCanvasesVersion_ = engine_.treeVersion();
+    topCanvases_.clear();
+    std::vector<GameObject*> todo;
+    for (const Scene* scene : {&engine_.activeScene(), &engine_.persistentScene()}) {
+        for (auto it = scene->rootObjects().rbegin(); it != scene->rootObjects().rend(); ++it)
+            todo.push_back(*it);
+        while (!todo.empty()) {
+            GameObject* o = todo.back();
+            todo.pop_back();
+            if (o->getComponent<Canvas>()) {
+                topCanvases_.push_back(o);  // what is below it is walked with it
+                continue;
+            }
+            const auto& children = o->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) todo.push_back(*it);
+        }
+    }
+    return topCanvases_;
+}
+
 void UiEventSystem::collectDrawList(std::vector<UiElement>& out) const {
     out.clear();
     struct Group {
@@ -186,13 +208,11 @@ void UiEventSystem::collectDrawList(std::vector<UiElement>& out) const {
     struct Item {
         GameObject* object;
         Rect parentRect;
-        int group;  // -1: not under a canvas yet
+        int group;  // -1: the top canvas itself
     };
     std::vector<Item> todo;
-    const auto visitScene = [&](const Scene& scene) {
-        for (auto it = scene.rootObjects().rbegin(); it != scene.rootObjects().rend(); ++it) {
-            todo.push_back({*it, kFullCanvas, -1});
-        }
+    for (GameObject* top : topCanvases()) {
+        todo.push_back({top, kFullCanvas, -1});
         while (!todo.empty()) {
             Item item = todo.back();
             todo.pop_back();
@@ -212,13 +232,11 @@ void UiEventSystem::collectDrawList(std::vector<UiElement>& out) const {
                 groups[static_cast<std::size_t>(group)].elements.push_back(
                     {o, rect, groups[static_cast<std::size_t>(group)].sortOrder});
             }
-            const auto children = o->children();
+            const auto& children = o->children();
             for (auto it = children.rbegin(); it != children.rend(); ++it)
                 todo.push_back({*it, rect, group});
         }
-    };
-    visitScene(engine_.activeScene());
-    visitScene(engine_.persistentScene());
+    }
     std::stable_sort(groups.begin(), groups.end(),
                      [](const Group& a, const Group& b) { return a.sortOrder < b.sortOrder; });
     for (const Group& g : groups) out.insert(out.end(), g.elements.begin(), g.elements.end());
@@ -230,6 +248,32 @@ GameObject* UiEventSystem::raycast(glm::vec2 canvasPoint) const {
         if (it->rect.contains(canvasPoint) && isRaycastTarget(*it->object)) return it->object;
     }
     return nullptr;
+}
+
+bool UiEventSystem::reachable(const GameObject& element) const {
+    // The screen is looked at again when the tree changes (a panel opened or closed) and
+    // otherwise ten times a second, which also follows a panel sliding in: a walk over every
+    // element in every frame would cost more than the rest of the UI's work.
+    constexpr std::int64_t kFramesBetweenLooks = 6;
+    if (reachVersion_ != engine_.treeVersion() ||
+        engine_.frameCount() - reachFrame_ >= kFramesBetweenLooks ||
+        engine_.frameCount() < reachFrame_) {
+        collectDrawList(scratch_);
+        reachFrame_ = engine_.frameCount();
+        reachVersion_ = engine_.treeVersion();
+        reachAnswers_.clear();
+    }
+    for (const auto& [asked, answer] : reachAnswers_)
+        if (asked == &element) return answer;
+    const glm::vec2 middle = uiRect(element).center();
+    bool answer = false;
+    for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) {
+        if (!it->rect.contains(middle) || !isRaycastTarget(*it->object)) continue;
+        answer = it->object == &element || it->object->isChildOf(element);
+        break;
+    }
+    reachAnswers_.emplace_back(&element, answer);
+    return answer;
 }
 
 Button* UiEventSystem::buttonAt(glm::vec2 canvasPoint) const {

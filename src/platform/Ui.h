@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -165,6 +166,11 @@ class UiEventSystem {
     void collectDrawList(std::vector<UiElement>& out) const;
     /// The topmost raycast target under a canvas point, or nullptr.
     GameObject* raycast(glm::vec2 canvasPoint) const;
+    /// Whether a finger on the middle of `element` would reach it (or one of its children):
+    /// false while a panel or a cover is drawn over it. Sticks ask it every frame while a key
+    /// is held, so it looks at the screen again only when the tree changes and otherwise ten
+    /// times a second.
+    bool reachable(const GameObject& element) const;
     /// The button a press at `canvasPoint` reaches: active, enabled, interactable, and not
     /// under another target; nullptr otherwise.
     Button* buttonAt(glm::vec2 canvasPoint) const;
@@ -187,9 +193,20 @@ class UiEventSystem {
     void pointerUp(int pointerId, glm::vec2 screen, bool cancelled);
     Capture* capture(int pointerId);
 
+    /// The canvases with no canvas above them, in hierarchy order, found again only when the
+    /// tree changes: the walk over the UI starts from them, not from the whole scene (a
+    /// dungeon holds thousands of objects and a few canvases).
+    const std::vector<GameObject*>& topCanvases() const;
+
     Engine& engine_;
     std::vector<Capture> captures_;
     mutable std::vector<UiElement> scratch_;
+    // reachable()'s answers since it last looked at the screen, and when that was.
+    mutable std::vector<std::pair<const GameObject*, bool>> reachAnswers_;
+    mutable std::int64_t reachFrame_ = -1000;
+    mutable std::uint64_t reachVersion_ = 0;
+    mutable std::vector<GameObject*> topCanvases_;
+    mutable std::uint64_t topCanvasesVersion_ = 0;  // the tree version they were found at
 };
 
 }  // namespace castelli

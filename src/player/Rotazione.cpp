@@ -148,6 +148,8 @@ void RotationStick::update(float /*dt*/) {
         pull += pullTowards(mouseFrom_, e.ui().screenToCanvas(in.pointerPosition())) / range;
     }
     pull = glm::clamp(pull, glm::vec3(-1.0f), glm::vec3(1.0f));
+    // Like a finger, the pad, the keys and the mouse do not reach the stick under a panel.
+    if (pull != glm::vec3(0.0f) && !e.ui().reachable(gameObject())) pull = glm::vec3(0.0f);
     placeKnob(pull * range);
     UpdateVirtualAxes(knob_);
 }

@@ -1,4 +1,5 @@
-// The movement stick: finger pulls, the keyboard feeding it, and the four ways to stop it.
+// The movement stick: finger pulls, the keyboard feeding it (not under a panel), and the four
+// ways to stop it.
 #include "navigation/MobileJoystick.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,20 @@ TEST_F(MobileJoystickTest, KeyboardPushesTheStickWhileNoFingerHoldsIt) {
     engine_.input().holdAxis("Vertical", 0.0f);
     finger(TouchPhase::Ended, kRest);
     EXPECT_EQ(axes(), glm::vec2(0.0f));
+}
+
+TEST_F(MobileJoystickTest, KeysDoNotReachAStickUnderAPanel) {
+    // A panel opened over the screen, as the options or an introduction are.
+    GameObject& cover =
+        uikit::panel(engine_.activeScene(), *engine_.find("Canvas"), "Cover", uikit::Place::fill());
+    engine_.input().holdAxis("Vertical", 1.0f);
+    engine_.runFrame();
+    EXPECT_EQ(axes(), glm::vec2(0.0f));
+    EXPECT_EQ(knob(), glm::vec2(0.0f));
+    cover.setActive(false);
+    engine_.runFrame();
+    EXPECT_EQ(axes(), glm::vec2(0.0f, 1.0f));
+    engine_.input().holdAxis("Vertical", 0.0f);
 }
 
 TEST_F(MobileJoystickTest, SuspendedStickReadsZeroWithItsAxesRegistered) {

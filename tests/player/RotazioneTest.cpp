@@ -153,6 +153,21 @@ TEST_F(RotazioneTest, OnDesktopThePadsRightStickAndAMouseDragPushIt) {
     frames(2);
     EXPECT_EQ(axis("HorizontalLook"), 0.0f);
 
+    // Under a panel that covers the stick, the pad and the keys do not reach it; a panel that
+    // moves over it or away takes effect within a tenth of a second.
+    GameObject* panel = e().find("Canvas/Panel");
+    RectTransform& rect = *panel->getComponent<RectTransform>();
+    const RectTransform before = rect;
+    rect.stretch();
+    in.queue(GamepadAxisEvent{GamepadAxis::RightX, 1.0f});
+    frames(7);
+    EXPECT_EQ(axis("HorizontalLook"), 0.0f);
+    rect = before;
+    frames(7);
+    EXPECT_FLOAT_EQ(axis("HorizontalLook"), 1.0f);
+    in.queue(GamepadAxisEvent{GamepadAxis::RightX, 0.0f});
+    frames(2);
+
     // A press on a panel is not a look; a switched-off stick feeds nothing.
     in.queue(PointerButtonEvent{0, true, {100.0f, 1000.0f}});
     in.queue(PointerMoveEvent{{400.0f, 1000.0f}}, 1);
