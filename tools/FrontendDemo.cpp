@@ -15,6 +15,7 @@
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
 #include "platform/Log.h"
+#include "platform/Transform.h"
 
 using namespace castelli;
 
@@ -23,7 +24,7 @@ namespace {
 // The camera near the pad at the end of the corridor, looking at the letter and a candle.
 RenderScene closeUp(RenderScene scene) {
     scene.camera.position = {1.2f, 1.5f, 15.2f};
-    scene.camera.rotation = rotationFromEuler({6.0f, -12.0f, 0.0f});
+    scene.camera.rotation = quatFromEuler({6.0f, -12.0f, 0.0f});
     return scene;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Transform.h"
+
 namespace castelli {
 namespace {
 
@@ -23,7 +25,7 @@ const vec3 kCandleLight{1.0f, 0.62f, 0.32f};
 void add(RenderScene& s, Primitive mesh, Material material, vec3 position, vec3 scale,
          float yaw = 0.0f, Colour colour = kWhite) {
     s.meshes.push_back(
-        {mesh, material, modelMatrix(position, rotationFromEuler({0, yaw, 0}), scale), colour});
+        {mesh, material, modelMatrix(position, quatFromEuler({0, yaw, 0}), scale), colour});
 }
 
 void floorTile(RenderScene& s, float x, float z) {
@@ -68,7 +70,7 @@ void letterPad(RenderScene& s, vec3 at, const char* letter, float yaw) {
     add(s, Primitive::Cylinder, Material::Gold, at + vec3(0, 0.15f, 0), {1.35f, 0.08f, 1.35f});
     WorldText t;
     t.text = letter;
-    t.model = modelMatrix(at + vec3(0, 1.35f, 0), rotationFromEuler({0, yaw, 0}), vec3(1.0f));
+    t.model = modelMatrix(at + vec3(0, 1.35f, 0), quatFromEuler({0, yaw, 0}), vec3(1.0f));
     t.height = 1.3f;
     t.colour = colourFromBytes(255, 226, 140);
     t.outline = colourFromBytes(70, 36, 8, 230);
@@ -119,7 +121,7 @@ RenderScene makeCorridorScene(float time) {
     letterPad(s, {0.0f, 0.0f, end - 1.0f}, "A", 0.0f);
 
     s.camera.position = {0.0f, 1.7f, -1.8f};
-    s.camera.rotation = rotationFromEuler({4.0f, 0.0f, 0.0f});
+    s.camera.rotation = quatFromEuler({4.0f, 0.0f, 0.0f});
     s.camera.fovY = 62.0f;
     return s;
 }
@@ -198,13 +200,13 @@ RenderScene makeDungeonScene(int rows, int columns, std::uint32_t seed, bool ove
     if (overview) {
         s.camera.position = {float(columns) * kPitch * 0.5f, float(rows) * 3.2f,
                              -float(rows) * 1.6f};
-        s.camera.rotation = rotationFromEuler({52.0f, 0.0f, 0.0f});
+        s.camera.rotation = quatFromEuler({52.0f, 0.0f, 0.0f});
         s.camera.far = 400.0f;
         s.environment.fogDensity = 0.006f;
         s.environment.ambient = {0.10f, 0.09f, 0.10f};
     } else {
         s.camera.position = {0.0f, 1.7f, -1.0f};
-        s.camera.rotation = rotationFromEuler({4.0f, at(0, 0).front ? 90.0f : 0.0f, 0.0f});
+        s.camera.rotation = quatFromEuler({4.0f, at(0, 0).front ? 90.0f : 0.0f, 0.0f});
     }
     return s;
 }

@@ -24,14 +24,6 @@ float boundingRadius(const MeshInstance& m) {
 
 }  // namespace
 
-glm::quat rotationFromEuler(glm::vec3 degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    const glm::quat yaw = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat pitch = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat roll = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return yaw * pitch * roll;
-}
-
 glm::mat4 modelMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
     glm::mat4 m = glm::mat4_cast(rotation);
     m[0] *= scale.x;

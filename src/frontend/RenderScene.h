@@ -82,10 +82,6 @@ struct RenderScene {
     float time = 0.0f;  ///< seconds; drives the flicker
 };
 
-/// Euler angles in degrees (x pitch, positive looking down; y yaw; z roll) as a rotation:
-/// roll first, then pitch, then yaw.
-glm::quat rotationFromEuler(glm::vec3 degrees);
-
 /// Object-to-world matrix from position, rotation and scale.
 glm::mat4 modelMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale);
 

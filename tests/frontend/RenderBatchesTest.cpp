@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "frontend/DemoScene.h"
+#include "platform/Transform.h"
 
 namespace castelli {
 namespace {
@@ -31,20 +32,20 @@ PointLight lightAt(glm::vec3 p) {
 TEST(Camera, EulerAnglesFollowTheEngine) {
     // Yaw turns forward (+z) towards +x; positive pitch looks down.
     const glm::vec3 forward{0, 0, 1};
-    const glm::vec3 yawed = rotationFromEuler({0, 90, 0}) * forward;
+    const glm::vec3 yawed = quatFromEuler({0, 90, 0}) * forward;
     EXPECT_NEAR(yawed.x, 1.0f, 1e-5f);
     EXPECT_NEAR(yawed.z, 0.0f, 1e-5f);
-    const glm::vec3 pitched = rotationFromEuler({30, 0, 0}) * forward;
+    const glm::vec3 pitched = quatFromEuler({30, 0, 0}) * forward;
     EXPECT_LT(pitched.y, -0.49f);
     // Roll does not move the forward direction.
-    const glm::vec3 rolled = rotationFromEuler({0, 0, 45}) * forward;
+    const glm::vec3 rolled = quatFromEuler({0, 0, 45}) * forward;
     EXPECT_NEAR(glm::length(rolled - forward), 0.0f, 1e-5f);
 }
 
 TEST(Camera, PointsInFrontAreInsideTheViewAndPointsBehindAreNot) {
     CameraView camera;
     camera.position = {1, 2, 3};
-    camera.rotation = rotationFromEuler({0, 90, 0});  // looking along +x
+    camera.rotation = quatFromEuler({0, 90, 0});  // looking along +x
     const Frustum f = Frustum::fromMatrix(projectionMatrix(camera, 1.5f) * viewMatrix(camera));
     EXPECT_TRUE(f.intersectsSphere({6, 2, 3}, 0.1f));
     EXPECT_FALSE(f.intersectsSphere({-4, 2, 3}, 0.1f));
