@@ -103,11 +103,9 @@ class Transform {
     /// Copies local position, rotation and scale from another transform.
     void copyLocalFrom(const Transform& other);
 
-    /// Counts the changes of every transform (a parent's change moves its whole branch), so a
-    /// reader that sees the count it saw last time knows that no pose has moved since.
-    static std::uint64_t changes() { return changes_.load(std::memory_order_relaxed); }
-    /// The count at this transform's last change: the world pose of an object is as it was if
-    /// the largest stamp up its parent chain is the one seen then.
+    /// A number from a count of all transform changes, taken at this transform's last change:
+    /// the world pose of an object is as it was if the largest stamp up its parent chain is the
+    /// one seen then.
     std::uint64_t changeStamp() const { return stamp_; }
     /// Counts a change that no setter made: the object was given a new parent.
     void noteMoved() { touch(); }

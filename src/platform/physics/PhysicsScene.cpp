@@ -171,6 +171,7 @@ struct PhysicsScene::Record {
     glm::vec3 velocity{0.0f};     // last written to the Rigidbody component
     WorldPose pose;               // where the parts are in the world
     std::uint64_t poseStamp = 0;  // the newest transform stamp up the chain when pose was taken
+    std::uint64_t characterStamp = 0;  // the same, when the capsule last followed its object
     bool dirty = false;
     bool moved = false;  // a static collider seen moved: watched from now on
 
@@ -503,11 +504,6 @@ void PhysicsScene::pushTransforms(bool includeStatics) {
         }
         return true;
     };
-    // Casts and moves sync many times a step; when no transform has changed since the last
-    // time, no pose can have moved and only the checks that are not about poses run.
-    const std::uint64_t changes = Transform::changes();
-    const bool posesMoved = changes != transformChangesSeen_;
-    transformChangesSeen_ = changes;
     for (Record* record : watched_) {
         GameObject* object = record->object.get();
         if (!object) {
@@ -519,7 +515,7 @@ void PhysicsScene::pushTransforms(bool includeStatics) {
             rebuild(*record);
             continue;
         }
-        if (posesMoved) follow(*record, *object);
+        follow(*record, *object);
     }
     for (Record* record : dynamics_) {
         GameObject* object = record->object.get();
@@ -542,7 +538,7 @@ void PhysicsScene::pushTransforms(bool includeStatics) {
     }
     for (Record* record : characters_) {
         GameObject* object = record->object.get();
-        if (object && posesMoved) followCharacter(*record, *object);
+        if (object) followCharacter(*record, *object);
     }
     if (includeStatics && !statics_.empty()) {
         const std::size_t count = std::min<std::size_t>(kStaticChecksPerStep, statics_.size());
@@ -558,6 +554,10 @@ void PhysicsScene::pushTransforms(bool includeStatics) {
 }
 
 void PhysicsScene::followCharacter(Record& record, GameObject& object) {
+    // Casts and moves sync many times a step: only a changed transform can have moved it.
+    const std::uint64_t stamp = poseStampOf(object);
+    if (stamp == record.characterStamp) return;
+    record.characterStamp = stamp;
     const glm::vec3 position = worldPoseOf(object).position;
     if (position == record.characterPosition) return;
     record.character->setPosition(position);

@@ -139,7 +139,6 @@ class PhysicsScene final : public ScenePhysics {
     std::vector<Record*> dynamics_;  // dynamic rigid bodies
     std::vector<Record*> characters_;
     std::size_t staticCursor_ = 0;
-    std::uint64_t transformChangesSeen_ = 0;  // Transform::changes() at the last pose walk
     bool listsStale_ = false;
     std::vector<ContactEvent> scratch_;
 };
