@@ -2,7 +2,7 @@
 // commands not written yet: they define CASTELLI_WINDOW_COMMANDS).
 #include <iostream>
 
-#include "app/Play.h"
+#include "frontend/WindowCommands.h"
 
 #ifndef CASTELLI_WINDOW_COMMANDS
 

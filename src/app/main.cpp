@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/Autoplay.h"
-#include "app/Play.h"
 #include "app/ProvaMotore.h"
+#include "frontend/WindowCommands.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

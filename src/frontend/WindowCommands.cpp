@@ -10,7 +10,6 @@
 #include <iostream>
 #include <string>
 
-#include "app/Play.h"
 #include "frontend/AudioDevice.h"
 #include "frontend/FrameLoop.h"
 #include "frontend/GameInput.h"
@@ -19,6 +18,7 @@
 #include "frontend/SceneCapture.h"
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
+#include "frontend/WindowCommands.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/script/ScriptRunner.h"

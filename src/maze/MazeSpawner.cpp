@@ -20,8 +20,8 @@ namespace castelli {
 std::optional<std::map<char, ObjectRef>> MazeSpawner::lettereTemplates;
 std::vector<float> MazeSpawner::xi;
 std::vector<float> MazeSpawner::zi;
-float MazeSpawner::Timer = 0.0f;
-bool MazeSpawner::bolean = false;
+float& MazeSpawner::Timer = levelState().Timer;
+bool& MazeSpawner::bolean = levelState().bolean;
 
 namespace {
 

@@ -23,6 +23,7 @@
 
 #include "maze/BasicMazeGenerator.h"
 #include "maze/MazeGenerationAlgorithm.h"
+#include "navigation/LevelState.h"
 #include "platform/Component.h"
 #include "platform/Ui.h"
 
@@ -38,7 +39,7 @@ glm::vec3 mazeCellPosition(int row, int column, float cellWidth, float cellHeigh
 /// below zero (or not a number) reads "00:00:00".
 std::string formatLevelClock(float seconds);
 
-class MazeSpawner : public ComponentOf<MazeSpawner> {
+class MazeSpawner : public ComponentOf<MazeSpawner>, public LevelPads {
   public:
     /// Name of the object that carries the builder.
     static constexpr std::string_view kObjectName = "MazeSpawner";
@@ -77,8 +78,8 @@ class MazeSpawner : public ComponentOf<MazeSpawner> {
     static std::optional<std::map<char, ObjectRef>> lettereTemplates;
     static std::vector<float> xi;  ///< x of each free pad spot
     static std::vector<float> zi;  ///< z of each free pad spot
-    static float Timer;            ///< the level clock, in seconds
-    static bool bolean;            ///< true while the level clock runs
+    static float& Timer;           ///< the level clock, in seconds (the shared level state's)
+    static bool& bolean;           ///< true while the level clock runs
 
     static float GetTime() { return Timer; }
     static void SetTime(float time) { Timer = time; }
@@ -101,6 +102,9 @@ class MazeSpawner : public ComponentOf<MazeSpawner> {
     void setPositionStatic(std::string letter);
     /// Replaces the solution.
     void SetRisposta(std::string risposta) { Risposta = std::move(risposta); }
+
+    int lettersToFind() const override { return static_cast<int>(Risposta.size()); }
+    void movePad(char letter) override { setPositionStatic(std::string(1, letter)); }
 
   private:
     void placePad(char letter, bool needTable);

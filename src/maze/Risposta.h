@@ -19,6 +19,7 @@
 
 #include <glm/glm.hpp>
 
+#include "navigation/LevelState.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
 #include "platform/Ui.h"
@@ -28,7 +29,7 @@ namespace castelli {
 
 class MazeSpawner;
 
-class Risposta : public ComponentOf<Risposta> {
+class Risposta : public ComponentOf<Risposta>, public LevelEnigma {
   public:
     /// Name of the persistent object that carries the controller.
     static constexpr std::string_view kObjectName = "Risposta_object";
@@ -74,6 +75,15 @@ class Risposta : public ComponentOf<Risposta> {
     /// draws a new enigma, another value keeps enigma `r`; `appoggio` is the letters line to show.
     /// False when no enigma can be held (the castle has none and none was held before).
     bool Prova(const std::string& Messaggio, int numero, const std::string& appoggio, float time);
+
+    const std::string& solution() const override { return risposta_ans; }
+    const std::string& riddle() const override { return domandafinale; }
+    const std::string& castleSceneName() const override { return castello; }
+    /// The slots, then the tiles of `letters`.
+    void openBoard(const std::string& letters) override {
+        SetCampi(letters);
+        SetFinale(letters);
+    }
 
     /// Builds the row of empty answer slots, one per character of `letters`.
     void SetCampi(std::string letters);

@@ -1,11 +1,10 @@
 #include "navigation/Back.h"
 
-#include "maze/MazeSpawner.h"
+#include "navigation/LevelState.h"
 #include "navigation/Progress.h"
 #include "navigation/SceneFlow.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "quiz/ParserXML.h"
 
 namespace castelli {
 
@@ -23,10 +22,11 @@ void Back::Backhome() {
         return;
     }
     progress::setLoad(1);
-    MazeSpawner::bolean = false;
-    MazeSpawner::SetTime(0.0f);
+    LevelState& level = levelState();
+    level.bolean = false;
+    level.Timer = 0.0f;
     e.destroy(e.find("Risposta_object"));
-    ParserXML::appoggio.reset();
+    level.appoggio.reset();
     e.destroy(e.find("Loading"));
 }
 

@@ -1,7 +1,6 @@
 #include "navigation/Introduzione.h"
 
-#include "maze/MazeSpawner.h"
-#include "maze/Risposta.h"
+#include "navigation/LevelState.h"
 #include "navigation/Progress.h"
 #include "navigation/SceneFlow.h"
 #include "navigation/TextCase.h"
@@ -46,10 +45,9 @@ void Introduzione::start() {
     domand = label ? label->getComponent<Text>() : nullptr;
     const bool italian = progress::italian();
     if (e.activeSceneName() == kLabirintoScene) {
-        const Risposta* risposta = holder->getComponent<Risposta>();
-        domandaappoggio = risposta
-                              ? dungeonText(risposta->castello, risposta->domandafinale, italian)
-                              : dungeonText("", "", italian);
+        const LevelEnigma* enigma = holder->getComponent<LevelEnigma>();
+        domandaappoggio = enigma ? dungeonText(enigma->castleSceneName(), enigma->riddle(), italian)
+                                 : dungeonText("", "", italian);
     } else {
         domandaappoggio = roomsText(progress::castello(), italian);
     }
@@ -59,7 +57,7 @@ void Introduzione::start() {
 
 void Introduzione::Chiusura() {
     if (GameObject* panel = engine().find("Canvas/Introduzione")) panel->setActive(false);
-    MazeSpawner::bolean = true;
+    levelState().bolean = true;
 }
 
 CASTELLI_REGISTER_COMPONENT(Introduzione,

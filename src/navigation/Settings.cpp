@@ -1,10 +1,9 @@
 #include "navigation/Settings.h"
 
-#include "maze/MazeSpawner.h"
+#include "navigation/LevelState.h"
 #include "navigation/SceneFlow.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/StateRegistry.h"
 
 namespace castelli {
 
@@ -37,7 +36,7 @@ void Settings::Option() {
         bindStick();
         logDebug("Settings", "Ingranaggio False");
         if (MobileJoystick* stick = rg.get()) stick->Disable();
-        MazeSpawner::bolean = false;
+        levelState().bolean = false;
     }
     fire("Option");
 }
@@ -46,7 +45,7 @@ void Settings::close_panel_option() {
     if (insideLevel()) {
         bindStick();
         if (MobileJoystick* stick = rg.get()) stick->Enable();
-        MazeSpawner::bolean = true;
+        levelState().bolean = true;
         logDebug("Settings", "Ingranaggio True");
     }
     fire("Close_option");
@@ -55,10 +54,5 @@ void Settings::close_panel_option() {
 CASTELLI_REGISTER_COMPONENT(Settings, [](auto& ops) {
     ops.add("Option", &Settings::Option).add("close_panel_option", &Settings::close_panel_option);
 });
-
-// The level clock that the panels stop and start, for scripts (the maze builder, which owns
-// it, names the same values; either registration reads the same fields).
-CASTELLI_REGISTER_STATE("MazeSpawner.bolean", [] { return nlohmann::json(MazeSpawner::bolean); });
-CASTELLI_REGISTER_STATE("MazeSpawner.Timer", [] { return nlohmann::json(MazeSpawner::Timer); });
 
 }  // namespace castelli

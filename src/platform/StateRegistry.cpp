@@ -16,10 +16,16 @@ StateRegistry& StateRegistry::shared() {
     return registry;
 }
 
+void StateRegistry::forget(const std::string& name) {
+    const auto known = std::remove_if(entries_.begin(), entries_.end(),
+                                      [&](const Entry& e) { return e.name == name; });
+    if (known == entries_.end()) return;
+    entries_.erase(known, entries_.end());
+    twice_.push_back(name);
+}
+
 bool StateRegistry::add(std::string name, StateGetter getter) {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [&](const Entry& e) { return e.name == name; }),
-                   entries_.end());
+    forget(name);
     Entry e;
     e.name = std::move(name);
     e.getter = std::move(getter);
@@ -30,9 +36,7 @@ bool StateRegistry::add(std::string name, StateGetter getter) {
 bool StateRegistry::addComponentField(std::string name, std::string objectName,
                                       std::function<std::optional<json>(const Component&)> read,
                                       std::function<Component*(GameObject&)> findOn) {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [&](const Entry& e) { return e.name == name; }),
-                   entries_.end());
+    forget(name);
     Entry e;
     e.name = std::move(name);
     e.objectName = std::move(objectName);

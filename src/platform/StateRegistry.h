@@ -31,7 +31,8 @@ class StateRegistry {
   public:
     static StateRegistry& shared();
 
-    /// Registers a class-wide value (a later one under the same name replaces it).
+    /// Registers a class-wide value (a later one under the same name replaces it, and the name
+    /// is kept in registeredTwice: each value has one home).
     bool add(std::string name, StateGetter getter);
     /// Registers a field of component class T, read on object `objectName` or the first T.
     template <class T>
@@ -51,6 +52,8 @@ class StateRegistry {
     bool contains(std::string_view name) const;
     /// Every registered name, sorted.
     std::vector<std::string> names() const;
+    /// Names that were registered more than once.
+    const std::vector<std::string>& registeredTwice() const { return twice_; }
 
   private:
     struct Entry {
@@ -64,7 +67,9 @@ class StateRegistry {
                            std::function<std::optional<nlohmann::json>(const Component&)> read,
                            std::function<Component*(GameObject&)> findOn);
     const Entry* find(std::string_view name) const;
+    void forget(const std::string& name);
     std::vector<Entry> entries_;
+    std::vector<std::string> twice_;
 };
 
 /// The whole state as JSON: the scene, the object trees (name, tag, active, world position,

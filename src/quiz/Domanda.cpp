@@ -1,6 +1,6 @@
 #include "quiz/Domanda.h"
 
-#include "maze/Risposta.h"
+#include "navigation/LevelState.h"
 #include "navigation/MobileJoystick.h"
 #include "navigation/TextCase.h"
 #include "platform/Engine.h"
@@ -23,10 +23,9 @@ void Domanda::awake() {
 void Domanda::Clickk() {
     MobileJoystick* stick = rg.get();
     if (clicco) {
-        GameObject* enigma = engine().find("Risposta_object");
-        const Risposta* controller = enigma ? enigma->getComponent<Risposta>() : nullptr;
+        const LevelEnigma* enigma = levelEnigma();
         if (Text* label = quiz::labelOf(domanda.get()))
-            label->text = toUpperText(controller ? controller->domandafinale : std::string());
+            label->text = toUpperText(enigma ? enigma->riddle() : std::string());
         if (stick) {
             stick->Suspend();
             stick->setEnabled(false);

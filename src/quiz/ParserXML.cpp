@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
-#include "maze/MazeSpawner.h"
-#include "maze/Risposta.h"
 #include "navigation/Castles.h"
+#include "navigation/LevelState.h"
 #include "navigation/MobileJoystick.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -17,10 +16,10 @@
 
 namespace castelli {
 
-int ParserXML::vite_int = 0;
-int ParserXML::cont_esatte = 0;
-std::optional<std::string> ParserXML::appoggio;
-std::set<int> ParserXML::hashset;
+int& ParserXML::vite_int = levelState().vite_int;
+int& ParserXML::cont_esatte = levelState().cont_esatte;
+std::optional<std::string>& ParserXML::appoggio = levelState().appoggio;
+std::set<int>& ParserXML::hashset = levelState().hashset;
 ObjectRef ParserXML::panel;
 ObjectRef ParserXML::Game_Over;
 ObjectRef ParserXML::vite01;
@@ -30,16 +29,6 @@ ObjectRef ParserXML::vite03;
 namespace {
 
 constexpr std::string_view kLog = "QUIZ";
-
-Risposta* enigmaController() {
-    GameObject* object = engine().find("Risposta_object");
-    return object ? object->getComponent<Risposta>() : nullptr;
-}
-
-MazeSpawner* mazeBuilder() {
-    GameObject* object = engine().find("MazeSpawner");
-    return object ? object->getComponent<MazeSpawner>() : nullptr;
-}
 
 /// An answer button made ready for one answer: picture shown, white, pressable, captioned.
 void showAnswer(GameObject* button, const std::string& text) {
@@ -106,8 +95,8 @@ void ParserXML::getDomanda(GameObject& Obj) {
 
     if (cont_esatte == 0) {
         // Until the first right answer every question starts a fresh line and a fresh draw.
-        const Risposta* enigma = enigmaController();
-        appoggio = std::string(enigma ? enigma->risposta_ans.size() : 0, '-');
+        const LevelEnigma* enigma = levelEnigma();
+        appoggio = std::string(enigma ? enigma->solution().size() : 0, '-');
         hashset.clear();
     }
 
@@ -162,7 +151,7 @@ int ParserXML::CheckAnswer(const std::string& risposta, const std::string& doman
     GameObject* questionPanel = engine().find(quiz::kDungeonPanel);
     Text* letters = quiz::labelAt("Canvas/DomandaFinale/Lettere");
     Text* rightAnswers = quiz::labelAt("Canvas/Risposte Esatte/Text");
-    MazeSpawner* maze = mazeBuilder();
+    LevelPads* maze = levelPads();
 
     const Questions* judged = nullptr;
     for (const Questions& q : arrayquestions) {
@@ -193,7 +182,7 @@ int ParserXML::CheckAnswer(const std::string& risposta, const std::string& doman
             if (Image* image = quiz::imageOf(&button)) image->color = Color::green();
             engine().destroy(pad);
             if (maze) {
-                const int toFind = static_cast<int>(maze->Risposta.size());
+                const int toFind = maze->lettersToFind();
                 if (rightAnswers)
                     rightAnswers->text = std::to_string(cont_esatte) + "/" + std::to_string(toFind);
                 if (cont_esatte == toFind) win();
@@ -211,7 +200,7 @@ int ParserXML::CheckAnswer(const std::string& risposta, const std::string& doman
                 quiz::markHeartLost(hearts[vite_int].get(), vite_int + 1);
             }
             if (maze && letter != '\0')
-                maze->setPositionStatic(std::string(1, letter));
+                maze->movePad(letter);
             else
                 logWarning(kLog, "no maze builder or pad: the letter is not placed again");
             engine().destroy(pad);
@@ -231,21 +220,20 @@ void ParserXML::win() {
         setActive(loading->child("Image" + code), true);
         setActive(loading->child("Image (1)"), true);
     }
-    Risposta* enigma = enigmaController();
+    LevelEnigma* enigma = levelEnigma();
     GameObject* enigmaPanel = engine().find("Canvas/Game Over");
     Game_Over = enigmaPanel;
     if (GameObject* text = enigmaPanel ? enigmaPanel->child("Text") : nullptr) {
         if (Text* label = text->getComponent<Text>()) {
-            label->text = (enigma ? enigma->domandafinale : std::string()) + "\n";
+            label->text = (enigma ? enigma->riddle() : std::string()) + "\n";
             label->color = Color::black();
         }
     }
     if (Text* time = quiz::labelAt("Canvas/Score/Text"))
-        time->text = twoDecimals(MazeSpawner::Timer) + " Sec.";
+        time->text = twoDecimals(levelState().Timer) + " Sec.";
     setActive(enigmaPanel, true);
     if (enigma) {
-        enigma->SetCampi(line);
-        enigma->SetFinale(line);
+        enigma->openBoard(line);
     } else {
         logWarning(kLog, "no enigma controller: the enigma board is not built");
     }

@@ -22,17 +22,18 @@ namespace castelli {
 class ParserXML {
   public:
     // ---- the level's state (class-wide) ----
-    static int vite_int;     ///< hearts left in the level
-    static int cont_esatte;  ///< right answers so far; the next free place of the letters line
+    // These name the fields of the shared level state (navigation/LevelState.h).
+    static int& vite_int;     ///< hearts left in the level
+    static int& cont_esatte;  ///< right answers so far; the next free place of the letters line
     /// The letters line: one place per letter of the solution, won letters from the start in
     /// the order won, '-' for the rest; none before the level's first question.
-    static std::optional<std::string> appoggio;
-    static std::set<int> hashset;  ///< positions (in the castle's questions) already asked
-    static ObjectRef panel;        ///< the question panel "Canvas"/"Panel"
-    static ObjectRef Game_Over;    ///< the enigma panel "Canvas"/"Game Over", found at the win
-    static ObjectRef vite01;       ///< heart 1, "Canvas"/"Vite"/"Button"
-    static ObjectRef vite02;       ///< heart 2, "Canvas"/"Vite"/"Button (1)"
-    static ObjectRef vite03;       ///< heart 3, "Canvas"/"Vite"/"Button (2)"
+    static std::optional<std::string>& appoggio;
+    static std::set<int>& hashset;  ///< positions (in the castle's questions) already asked
+    static ObjectRef panel;         ///< the question panel "Canvas"/"Panel"
+    static ObjectRef Game_Over;     ///< the enigma panel "Canvas"/"Game Over", found at the win
+    static ObjectRef vite01;        ///< heart 1, "Canvas"/"Vite"/"Button"
+    static ObjectRef vite02;        ///< heart 2, "Canvas"/"Vite"/"Button (1)"
+    static ObjectRef vite03;        ///< heart 3, "Canvas"/"Vite"/"Button (2)"
 
     // ---- the work of one engine ----
     std::vector<Questions> arrayquestions;  ///< the castle's questions from the last bank read

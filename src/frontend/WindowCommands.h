@@ -3,7 +3,7 @@
 // The frontend (SDL2 and OpenGL) defines these; a build without it gets stand-ins that say so.
 // Both are called after main has set the data directory, the assets folder, the seeds and made
 // the engine (`engine()`), so they only open the window and drive frames
-// (src/frontend/WindowCommands.cpp). A screenshot runs its script headless with
+// (WindowCommands.cpp). A screenshot runs its script headless with
 // `runScriptFile` (ScriptRunner.h) on a screen of the picture's size, then draws the engine's
 // state once: the last frame, as a window would have shown it. It keeps the runner's exit code.
 #pragma once
