@@ -22,6 +22,11 @@ bool italian() {
     return languageCode() == kItalian;
 }
 
+bool showsItalian() {
+    const std::string code = languageCode();
+    return code == kItalian || code.empty();
+}
+
 std::string withLanguage(std::string_view base) {
     std::string name(base);
     name += languageCode();

@@ -35,6 +35,9 @@ std::string languageCode();
 void setLanguageCode(std::string_view code);
 /// Whether the stored language is exactly "IT"; any other value selects English.
 bool italian();
+/// Whether a screen being built shows Italian: "IT" is stored, or nothing is stored yet (the
+/// first run, which the language component turns into "IT" as the first scene starts).
+bool showsItalian();
 /// `base` with the stored language code appended, no separator ("Text" -> "TextIT").
 std::string withLanguage(std::string_view base);
 /// Picks the Italian or the English text by the stored language.

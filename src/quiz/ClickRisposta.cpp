@@ -2,6 +2,7 @@
 
 #include "navigation/Castles.h"
 #include "navigation/MobileJoystick.h"
+#include "navigation/Progress.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -123,7 +124,7 @@ void ClickRisposta::risposta() {
         }
         if (GameObject* lose = panel_lose.get()) {
             lose->setActive(true);
-            setActive(lose->child("Text" + quiz::languageCode()), true);
+            setActive(lose->child("Text" + progress::languageCode()), true);
         }
     }
     invoke("DoSomething", 3.0f);
@@ -175,9 +176,9 @@ std::vector<Questions> openQuestions(bool dungeon) {
         if (quizComponent && quizComponent->parser) return quizComponent->parser->arrayquestions;
         return {};
     }
-    const Castle* castle = castleBySceneName(engine().prefs().getString("Castello"));
+    const Castle* castle = castleBySceneName(progress::castello());
     if (!castle) return {};
-    BankRead<Questions> read = LoadQuestions(kRoomsBank, quiz::languageCode(), castle->bankTag);
+    BankRead<Questions> read = LoadQuestions(kRoomsBank, progress::languageCode(), castle->bankTag);
     return read.ok() ? std::move(read.records) : std::vector<Questions>{};
 }
 

@@ -5,6 +5,7 @@
 #include "navigation/Castles.h"
 #include "navigation/LevelState.h"
 #include "navigation/MobileJoystick.h"
+#include "navigation/Progress.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -100,8 +101,8 @@ void ParserXML::getDomanda(GameObject& Obj) {
         hashset.clear();
     }
 
-    const std::string code = quiz::languageCode();
-    if (const castelli::Castle* castle = castleBySceneName(engine().prefs().getString("Castello")))
+    const std::string code = progress::languageCode();
+    if (const castelli::Castle* castle = castleBySceneName(progress::castello()))
         Castle = std::string(castle->bankTag);
     BankRead<Questions> read = LoadQuestions(kDungeonBank, code, Castle);
     if (read.ok()) arrayquestions = std::move(read.records);
@@ -215,7 +216,7 @@ int ParserXML::CheckAnswer(const std::string& risposta, const std::string& doman
 
 void ParserXML::win() {
     const std::string line = GetAppoggio();
-    const std::string code = quiz::languageCode();
+    const std::string code = progress::languageCode();
     if (GameObject* loading = engine().find("Loading")) {
         setActive(loading->child("Image" + code), true);
         setActive(loading->child("Image (1)"), true);

@@ -22,10 +22,6 @@ bool inDungeon() {
     return engine().activeSceneName() == kDungeonScene;
 }
 
-std::string languageCode() {
-    return engine().prefs().getString("Lingua");
-}
-
 Text* labelOf(GameObject* object) {
     if (!object) return nullptr;
     if (Text* text = object->getComponent<Text>()) return text;

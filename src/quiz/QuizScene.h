@@ -36,8 +36,6 @@ inline constexpr int kGameOverSound = 3;
 
 /// Whether the loaded scene is the dungeon.
 bool inDungeon();
-/// The stored language code ("IT", "EN" or whatever the store holds).
-std::string languageCode();
 
 /// The label on the object at `path` (or on its child "Text"), or nullptr.
 Text* labelAt(std::string_view path);

@@ -10,6 +10,7 @@
 #include "navigation/LanguageTwins.h"
 #include "navigation/Lingua.h"
 #include "navigation/MenuButtons.h"
+#include "navigation/Progress.h"
 #include "navigation/Settings.h"
 #include "platform/Scene.h"
 #include "scenes/UiKit.h"
@@ -44,7 +45,7 @@ void buildMenuPanel(Scene& scene, GameObject& canvas, GameObject& lingua) {
     // The flag button: the current language's flag large, the other one small beside it.
     GameObject& flag =
         uikit::button(scene, panel, "Button", "", Place::at({1, 1}, {-36, -36}, {300, 132}));
-    const bool italian = uikit::italian();
+    const bool italian = progress::showsItalian();
     uikit::image(scene, flag, "Image (1)", italian ? "flag_it" : "flag_uk",
                  Place::at({0, 0.5f}, {22, 0}, {150, 100}));
     uikit::image(scene, flag, "Image", italian ? "flag_uk" : "flag_it",

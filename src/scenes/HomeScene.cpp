@@ -15,6 +15,7 @@
 #include "navigation/Labirinto.h"
 #include "navigation/LanguageTwins.h"
 #include "navigation/Lingua.h"
+#include "navigation/Progress.h"
 #include "navigation/Settings.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -81,7 +82,7 @@ void buildOptions(Scene& scene, GameObject& canvas, GameObject& lingua) {
 
     // The language button: the current language's flag on the left, the other on the right.
     GameObject& language = uikit::button(scene, option, "Button (2)", "", uikit::optionsRow(0));
-    const bool italian = uikit::italian();
+    const bool italian = progress::showsItalian();
     uikit::image(scene, language, "Image (1)", italian ? "flag_it" : "flag_uk",
                  Place::at({0, 0.5f}, {20, 0}, {120, 80}));
     uikit::image(scene, language, "Image", italian ? "flag_uk" : "flag_it",

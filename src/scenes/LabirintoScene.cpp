@@ -13,6 +13,7 @@
 #include "navigation/Close.h"
 #include "navigation/Introduzione.h"
 #include "navigation/Play.h"
+#include "navigation/Progress.h"
 #include "navigation/Settings.h"
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
@@ -34,7 +35,7 @@ bool sceneHas(const Scene& scene, std::string_view name) {
 void buildOptions(Scene& scene, GameObject& canvas) {
     // Row 0 is the save button's (the enigma part adds "Save").
     GameObject& option = uikit::optionsPanel(scene, canvas);
-    const bool it = uikit::italian();
+    const bool it = progress::showsItalian();
     GameObject& leave =
         uikit::button(scene, option, "Back", it ? "Torna ai castelli" : "Back to the castles",
                       uikit::optionsRow(1));
@@ -56,8 +57,8 @@ void buildHelp(Scene& scene, GameObject& canvas) {
     if (GameObject* hint = board->child("Text1")) {
         Text* label = hint->getComponent<Text>();
         if (label && label->text.empty()) {
-            label->text = uikit::italian() ? "Ogni 10 secondi appare una lettera in più"
-                                           : "One more letter appears every 10 seconds";
+            label->text = progress::showsItalian() ? "Ogni 10 secondi appare una lettera in più"
+                                              : "One more letter appears every 10 seconds";
         }
     }
     GameObject& help =

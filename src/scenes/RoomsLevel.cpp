@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "navigation/Castles.h"
+#include "navigation/Progress.h"
 #include "pages/PageTexts.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
@@ -183,7 +184,7 @@ void buildKeyPages(Scene& scene, GameObject& canvas, const Castle& castle) {
         }
     }
 
-    const bool it = uikit::italian();
+    const bool it = progress::showsItalian();
     rowButton(scene, panel, canvas, "Back", "<", rowPlace(-330, 240), "BackForward", "Backward");
     rowButton(scene, panel, canvas, "Button (2)", it ? "Chiudi" : "Close", rowPlace(0, 300),
               "BackForward", "Close");

@@ -11,6 +11,7 @@
 #include "navigation/Castles.h"
 #include "navigation/Introduzione.h"
 #include "navigation/Play.h"
+#include "navigation/Progress.h"
 #include "navigation/Settings.h"
 #include "platform/Scene.h"
 #include "scenes/SceneParts.h"
@@ -27,7 +28,7 @@ void addIfRegistered(GameObject& object, std::string_view className) {
 
 void buildOptions(Scene& scene, GameObject& canvas) {
     GameObject& option = uikit::optionsPanel(scene, canvas);
-    const bool it = uikit::italian();
+    const bool it = progress::showsItalian();
     GameObject& pages = uikit::twinButton(scene, option, "Approfondimenti", "Approfondimenti",
                                           "In depth", uikit::optionsRow(0));
     uikit::bind(pages, canvas, "Approfondimenti_livelli", "approfo");

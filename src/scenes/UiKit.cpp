@@ -6,6 +6,7 @@
 #include "navigation/LanguageTwins.h"
 #include "navigation/MobileJoystick.h"
 #include "navigation/PermanentLoading.h"
+#include "navigation/Progress.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
@@ -39,8 +40,8 @@ Text& addLabel(GameObject& object, std::string text, const LabelStyle& style) {
 }
 
 void showTwins(const Twins& twins, TwinShow show) {
-    const bool it = show == TwinShow::StoredLanguage && italian();
-    const bool en = show == TwinShow::StoredLanguage && !italian();
+    const bool it = show == TwinShow::StoredLanguage && progress::showsItalian();
+    const bool en = show == TwinShow::StoredLanguage && !progress::showsItalian();
     twins.italian->setActive(it);
     twins.english->setActive(en);
 }
@@ -86,16 +87,6 @@ LabelStyle headingStyle() {
     style.color = kAccentColour;
     style.bold = true;
     return style;
-}
-
-std::string languageCode() {
-    return engine().prefs().getString("Lingua");
-}
-
-bool italian() {
-    // Before the menu first runs the store holds no language; the menu then stores "IT".
-    const std::string code = languageCode();
-    return code == kItalian || code.empty();
 }
 
 GameObject& canvas(Scene& scene, std::string name, int sortOrder, GameObject* parent) {
@@ -201,7 +192,7 @@ Twins twinImages(Scene& scene, GameObject& parent, std::string italianPicture,
 }
 
 void showTwin(GameObject& parent, std::string_view base) {
-    const bool it = italian();
+    const bool it = progress::showsItalian();
     if (GameObject* child = parent.child(std::string(base) + std::string(kItalian)))
         child->setActive(it);
     if (GameObject* child = parent.child(std::string(base) + std::string(kEnglish)))
@@ -306,7 +297,7 @@ GameObject& storyPanel(Scene& scene, GameObject& canvas) {
     text.fontSize = 42;
     text.alignment = TextAlign::MiddleLeft;
     label(scene, card, "Text", "", Place::fill(48), text);
-    GameObject& close = button(scene, story, "Button", italian() ? "Inizia" : "Start",
+    GameObject& close = button(scene, story, "Button", progress::showsItalian() ? "Inizia" : "Start",
                                Place::centre({0, -390}, {460, 116}));
     makePrimary(close);
     bind(close, canvas, "Introduzione", "Chiusura");
@@ -376,7 +367,7 @@ GameObject& loadingOverlay(Scene& scene) {
 }
 
 GameObject& introPlayButton(Scene& scene, GameObject& panel, GameObject& target) {
-    GameObject& play = button(scene, panel, "Button", italian() ? "Gioca" : "Play",
+    GameObject& play = button(scene, panel, "Button", progress::showsItalian() ? "Gioca" : "Play",
                               Place::at({0.5f, 0}, {0, 60}, {520, 120}));
     makePrimary(play);
     bind(play, target, "Play", "play");

@@ -84,13 +84,6 @@ LabelStyle buttonStyle();
 /// A heading: large, bold, in the accent colour.
 LabelStyle headingStyle();
 
-// ---- the language ----
-/// The stored language code, unchanged ("IT", "EN", or whatever the store holds).
-std::string languageCode();
-/// Whether a screen being built is Italian: the stored language is "IT", or none is stored yet
-/// (the first run, which the language component turns into "IT"); anything else is English.
-bool italian();
-
 // ---- elements ----
 /// A top-level canvas (or one nested under `parent`) drawn at `sortOrder`.
 GameObject& canvas(Scene& scene, std::string name, int sortOrder = 0, GameObject* parent = nullptr);
