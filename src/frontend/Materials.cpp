@@ -16,6 +16,13 @@ constexpr std::array<MaterialLook, kMaterialCount> kLooks{{
     {"wax", false, false, 1.0f, false, 0.35f, 12.0f, 0.0f, 0.0f, 0.3f},
 }};
 
+constexpr bool namedAsTheScenesNameThem() {
+    for (std::size_t i = 0; i < kLooks.size(); ++i)
+        if (kLooks[i].name != kMaterialNames[i]) return false;
+    return true;
+}
+static_assert(namedAsTheScenesNameThem(), "the looks follow the order of kMaterialNames");
+
 }  // namespace
 
 const MaterialLook& materialLook(Material material) {

@@ -6,16 +6,18 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/Rendering.h"
+
 namespace castelli {
 
 /// A surface kind; scenes name them by the lower-case names of `materialLook`.
 enum class Material : std::uint8_t { Stone, Brick, Wood, Metal, Gold, Plain, Flame, Wax };
 
-inline constexpr int kMaterialCount = 8;
+inline constexpr int kMaterialCount = static_cast<int>(kMaterialNames.size());
 
 /// How a material is drawn.
 struct MaterialLook {
-    std::string_view name;  ///< the name scenes use ("stone", "brick" ...)
+    std::string_view name;  ///< the name scenes use, as in kMaterialNames
     bool textured;          ///< has a procedural texture (albedo and height)
     bool emissive;          ///< drawn at full brightness, unlit (flames)
     float tilesPerUnit;     ///< texture repeats per world unit (world-mapped surfaces)

@@ -50,7 +50,7 @@ void addLight(const GameObject& object, const Light& light, RenderScene& out) {
         // A candle: the glow sits on its flame, which flickers unless the game drives it.
         p.position = flame->transform().position();
         p.halo = true;
-        p.flicker = object.getComponent("FireLightScript") ? 0.0f : kCandleFlicker;
+        p.flicker = light.driven ? 0.0f : kCandleFlicker;
     }
     if (p.intensity > 0.0f && p.range > 0.0f) out.lights.push_back(p);
 }
@@ -180,8 +180,7 @@ void captureUi(Engine& engine, UiDrawList& out) {
             i.colour = colourOf(image->color);
             if (button) i.colour = buttonTint(i.colour, lookOf(*button));
             i.border = kSliceBorder;
-            // The loading picture turns while it is shown: a load is under way.
-            if (image->picture == "loading") i.rotation = engine.time() * 240.0f;
+            if (image->spinning) i.rotation = engine.time() * 240.0f;
             out.add(std::move(i));
         }
         if (const Text* text = object.getComponent<Text>();

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/Component.h"
+#include "platform/physics/PhysicsTypes.h"
 
 namespace castelli {
 
@@ -75,5 +77,18 @@ class Rigidbody : public PhysicsComponentOf<Rigidbody> {
     bool useGravity = true;
     glm::vec3 velocity{0.0f};  ///< units per second, kept in step by the physics
 };
+
+/// The nearest hit of a query against a scene, with the object that carries the collider.
+struct SceneHit {
+    GameObject* object = nullptr;
+    physics::PhysicsId id{};
+    glm::vec3 point{0.0f};   ///< world point of contact
+    glm::vec3 normal{0.0f};  ///< surface normal, facing the caster
+    float distance = 0.0f;   ///< along the cast, units
+};
+
+/// The nearest hit of the ray from the main camera of the scene in play through `screenPoint`
+/// (pixels, y up), up to `maxDistance` (the camera's far clip when not positive).
+std::optional<SceneHit> raycastFromCamera(glm::vec2 screenPoint, float maxDistance = 0.0f);
 
 }  // namespace castelli

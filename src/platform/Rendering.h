@@ -3,12 +3,18 @@
 // They carry no behaviour; the frontend walks the scene and draws what it finds.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/Color.h"
 #include "platform/Component.h"
 
 namespace castelli {
+
+/// The surfaces a mesh can name, in the order the renderer indexes its looks.
+inline constexpr std::array<std::string_view, 8> kMaterialNames{"stone", "brick", "wood",  "metal",
+                                                                "gold",  "plain", "flame", "wax"};
 
 /// A view into the scene from its object's transform (looking along +z).
 class Camera : public ComponentOf<Camera> {
@@ -31,6 +37,7 @@ class Light : public ComponentOf<Light> {
     Color color{255, 214, 160, 255};
     float intensity = 1.0f;  ///< multiplier of the colour
     float range = 10.0f;     ///< units; no light beyond
+    bool driven = false;  ///< the game sets its intensity each frame (no flicker of the renderer's)
 };
 
 /// The built-in shapes, one unit in size, centred on the object.

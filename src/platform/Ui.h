@@ -100,6 +100,7 @@ class Image : public ComponentOf<Image> {
     std::string picture;
     Color color = Color::white();
     bool raycastTarget = true;  ///< whether the image catches (and blocks) the pointer
+    bool spinning = false;      ///< turns while shown: a load is under way
 };
 
 /// What a button press calls: operation `operation` of component `component` on `target`.

@@ -9,9 +9,15 @@
 
 namespace castelli {
 
+void FireLightScript::awake() {
+    GameObject* holder = fireLight.isNull() ? &gameObject() : fireLight.get();
+    if (Light* light = holder ? holder->getComponent<Light>() : nullptr) light->driven = true;
+}
+
 void FireLightScript::start() {
     GameObject* holder = fireLight.isNull() ? &gameObject() : fireLight.get();
     light_ = holder ? holder->getComponent<Light>() : nullptr;
+    if (Light* light = light_.get()) light->driven = true;
 }
 
 void FireLightScript::update(float /*dt*/) {

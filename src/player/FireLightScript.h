@@ -14,6 +14,8 @@ class FireLightScript : public ComponentOf<FireLightScript> {
     ObjectRef fireLight;  ///< the object whose Light flickers (this object when unset)
     float random = 0.0f;  ///< the random sample of this frame, 0 .. 150
 
+    /// Marks the light as driven by the game, so the renderer adds no flicker of its own.
+    void awake() override;
     void start() override;
     void update(float dt) override;
     void remapReferences(const std::function<ObjectRef(ObjectRef)>& map) override {

@@ -4,8 +4,8 @@
 
 #include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "platform/Ui.h"
-#include "platform/physics/PhysicsScene.h"
 
 namespace castelli {
 namespace {

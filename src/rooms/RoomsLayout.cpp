@@ -14,6 +14,7 @@
 #include "platform/Animator.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/Rendering.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
@@ -39,9 +40,6 @@ constexpr float kLargest = 5000.0f;
 constexpr std::size_t kMostBoxes = 5000;
 constexpr std::size_t kMostEntries = 1000;
 constexpr std::size_t kLongestName = 80;
-
-constexpr std::array<std::string_view, 8> kMaterials{"stone", "brick", "wood",  "metal",
-                                                     "gold",  "plain", "flame", "wax"};
 
 /// A fault in a layout file, with where it is.
 struct Fault {
@@ -108,7 +106,7 @@ class Fields {
     }
     std::string material(std::string_view key, std::string fallback) const {
         std::string name = text(key, std::move(fallback));
-        if (std::find(kMaterials.begin(), kMaterials.end(), name) == kMaterials.end())
+        if (std::find(kMaterialNames.begin(), kMaterialNames.end(), name) == kMaterialNames.end())
             fail(at(key), "\"" + name + "\" is no material");
         return name;
     }

@@ -2,7 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/physics/PhysicsScene.h"
+#include "platform/Physics.h"
 #include "quiz/ParserXML.h"
 
 namespace castelli {

@@ -58,7 +58,7 @@ void buildHelp(Scene& scene, GameObject& canvas) {
         Text* label = hint->getComponent<Text>();
         if (label && label->text.empty()) {
             label->text = progress::showsItalian() ? "Ogni 10 secondi appare una lettera in più"
-                                              : "One more letter appears every 10 seconds";
+                                                   : "One more letter appears every 10 seconds";
         }
     }
     GameObject& help =
@@ -70,7 +70,9 @@ void buildHelp(Scene& scene, GameObject& canvas) {
 void buildCanvasBackground(Scene& scene) {
     GameObject& cover = uikit::canvas(scene, "Canvas Background", 5);
     uikit::panel(scene, cover, "Panel", Place::fill(), "", uikit::kBackdropColour);
-    uikit::image(scene, cover, "Image", "loading", Place::centre({0, 0}, {300, 300}));
+    uikit::image(scene, cover, "Image", "loading", Place::centre({0, 0}, {300, 300}))
+        .getComponent<Image>()
+        ->spinning = true;
 }
 
 void buildCanvasIntro(Scene& scene) {

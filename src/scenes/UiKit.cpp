@@ -297,8 +297,9 @@ GameObject& storyPanel(Scene& scene, GameObject& canvas) {
     text.fontSize = 42;
     text.alignment = TextAlign::MiddleLeft;
     label(scene, card, "Text", "", Place::fill(48), text);
-    GameObject& close = button(scene, story, "Button", progress::showsItalian() ? "Inizia" : "Start",
-                               Place::centre({0, -390}, {460, 116}));
+    GameObject& close =
+        button(scene, story, "Button", progress::showsItalian() ? "Inizia" : "Start",
+               Place::centre({0, -390}, {460, 116}));
     makePrimary(close);
     bind(close, canvas, "Introduzione", "Chiusura");
     story.setActive(false);
@@ -335,6 +336,8 @@ GameObject& loadingOverlay(Scene& scene) {
     const LabelStyle caption = headingStyle();
     Twins generic = twinImages(scene, backdrop, "loading", "loading",
                                Place::centre({0, 80}, {360, 360}), TwinShow::Neither);
+    generic.italian->getComponent<Image>()->spinning = true;
+    generic.english->getComponent<Image>()->spinning = true;
     label(scene, *generic.italian, "Text", "Caricamento...",
           Place::at({0.5f, 0}, {0, -150}, {1200, 110}), caption);
     label(scene, *generic.english, "Text", "Loading...",
@@ -361,8 +364,10 @@ GameObject& loadingOverlay(Scene& scene) {
     label(scene, *done.english, "Text", "You found every letter!", Place::fill(16), banner);
     done.italian->getComponent<Image>()->color = kPanelColour;
     done.english->getComponent<Image>()->color = kPanelColour;
-    image(scene, loading, "Image (1)", "loading", Place::centre({0, -180}, {300, 300}))
-        .setActive(false);
+    GameObject& spinner =
+        image(scene, loading, "Image (1)", "loading", Place::centre({0, -180}, {300, 300}));
+    spinner.getComponent<Image>()->spinning = true;
+    spinner.setActive(false);
     return loading;
 }
 

@@ -31,6 +31,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -39,15 +40,6 @@ namespace castelli {
 
 class CharacterController;
 class Rigidbody;
-
-/// The nearest hit of a query against a scene, with the object that carries the collider.
-struct SceneHit {
-    GameObject* object = nullptr;
-    physics::PhysicsId id{};
-    glm::vec3 point{0.0f};   ///< world point of contact
-    glm::vec3 normal{0.0f};  ///< surface normal, facing the caster
-    float distance = 0.0f;   ///< along the cast, units
-};
 
 /// A collider touched by a character's move.
 struct ControllerHit {
@@ -153,8 +145,5 @@ PhysicsScene* physicsOf(const GameObject& object);
 /// Applies an impulse (kg·units/s) at a world point to a dynamic rigid body; nothing for a
 /// kinematic body or one that is not live in a world.
 void addImpulse(Rigidbody& body, glm::vec3 impulse, glm::vec3 worldPoint);
-/// The nearest hit of the ray from the main camera of the scene in play through `screenPoint`
-/// (pixels, y up), up to `maxDistance` (the camera's far clip when not positive).
-std::optional<SceneHit> raycastFromCamera(glm::vec2 screenPoint, float maxDistance = 0.0f);
 
 }  // namespace castelli
