@@ -55,20 +55,14 @@ void BackForward::Forward() {
         const int c = static_cast<int>(set.childCount());
         logDebug(kLog, "set " + std::to_string(i_tmp) + ", page " + std::to_string(contatore) +
                            " of " + std::to_string(c - 1));
-        if (contatore > c - 3) return;
-        paging::showPage(set, contatore, false);
-        ++contatore;
-        if (contatore <= c - 2) paging::showPage(set, contatore, true);
+        paging::turnPage(set, contatore, +1, c - 2);
     });
 }
 
 void BackForward::Backward() {
     forEachActiveSet([this](GameObject&, GameObject& set) {
         logDebug(kLog, "set " + std::to_string(i_tmp) + ", page " + std::to_string(contatore));
-        if (contatore < 0) return;
-        paging::showPage(set, contatore, false);
-        --contatore;
-        if (contatore >= 0) paging::showPage(set, contatore, true);
+        paging::turnPage(set, contatore, -1, static_cast<int>(set.childCount()) - 2);
     });
 }
 

@@ -56,22 +56,14 @@ void ForwardBack::Forward() {
     if (!set) return;
     const int c = childCount(*set);
     logDebug(kLog, "page " + std::to_string(contatore) + " of a set of " + std::to_string(c));
-    if (contatore > c - 3) return;
-    const std::string language = progress::withLanguage("Text");
-    paging::showPage(*set, contatore, false, language);
-    ++contatore;
-    if (contatore <= c - 2) paging::showPage(*set, contatore, true, language);
+    paging::turnPage(*set, contatore, +1, c - 2, progress::withLanguage("Text"));
 }
 
 void ForwardBack::Backward() {
     GameObject* set = activeSet();
     if (!set) return;
     logDebug(kLog, "page " + std::to_string(contatore));
-    if (contatore < 0) return;
-    const std::string language = progress::withLanguage("Text");
-    paging::showPage(*set, contatore, false, language);
-    --contatore;
-    if (contatore >= 0) paging::showPage(*set, contatore, true, language);
+    paging::turnPage(*set, contatore, -1, childCount(*set) - 2, progress::withLanguage("Text"));
 }
 
 void ForwardBack::Close() {

@@ -53,20 +53,14 @@ void ForwardBisaccia::Forward() {
     if (!set) return;
     const int c = static_cast<int>(set->childCount());
     logDebug(kLog, "page " + std::to_string(contatore) + " of a set of " + std::to_string(c));
-    if (contatore > c - 2) return;
-    paging::showPage(*set, contatore, false);
-    ++contatore;
-    if (contatore <= c - 1) paging::showPage(*set, contatore, true);
+    paging::turnPage(*set, contatore, +1, c - 1);
 }
 
 void ForwardBisaccia::Back() {
     GameObject* set = activeSet();
     if (!set) return;
     logDebug(kLog, "page " + std::to_string(contatore));
-    if (contatore < 0) return;
-    paging::showPage(*set, contatore, false);
-    --contatore;
-    if (contatore >= 0) paging::showPage(*set, contatore, true);
+    paging::turnPage(*set, contatore, -1, static_cast<int>(set->childCount()) - 1);
 }
 
 void ForwardBisaccia::Close() {

@@ -16,6 +16,14 @@ void showPage(GameObject& set, int n, bool shown, std::string_view languageChild
     if (!languageChild.empty()) setActive(page->child(languageChild), shown);
 }
 
+void turnPage(GameObject& set, int& contatore, int step, int lastPage,
+              std::string_view languageChild) {
+    if (step > 0 ? contatore > lastPage - 1 : contatore < 0) return;
+    showPage(set, contatore, false, languageChild);
+    contatore += step > 0 ? 1 : -1;
+    if (contatore >= 0 && contatore <= lastPage) showPage(set, contatore, true, languageChild);
+}
+
 void setInteractable(GameObject* object, bool interactable) {
     if (!object) return;
     if (Button* button = object->getComponent<Button>()) button->interactable = interactable;
