@@ -14,11 +14,6 @@ namespace {
 constexpr std::string_view kKnobName = "Knob";
 
 // A pull in reference units cut to whole units towards zero and held within the range.
-float clampPull(float offset, int range) {
-    const float whole = std::trunc(offset);
-    return std::clamp(whole, -static_cast<float>(range), static_cast<float>(range));
-}
-
 }  // namespace
 
 void MobileJoystick::Enable() {
@@ -91,7 +86,7 @@ void MobileJoystick::onEnable() {
 
 void MobileJoystick::onDisable() {
     dragging_ = false;
-    finger_ = -2;
+    finger_ = stick::kNoFinger;
     pull_ = glm::vec2(0.0f);
     placeKnob(pull_);
     unregisterAxes();
@@ -126,7 +121,8 @@ void MobileJoystick::onPointerDown(const PointerEvent& event) {
 void MobileJoystick::onDrag(const PointerEvent& event) {
     if (!enabled() || !dragging_ || event.pointerId != finger_) return;
     const glm::vec2 offset = event.position - restPosition();
-    const glm::vec2 knob{clampPull(offset.x, MovementRange), clampPull(offset.y, MovementRange)};
+    const glm::vec2 knob{stick::clampPull(offset.x, MovementRange),
+                         stick::clampPull(offset.y, MovementRange)};
     placeKnob(knob);
     pull_ = knob / static_cast<float>(MovementRange);
     writeAxes(pull_);
@@ -135,7 +131,7 @@ void MobileJoystick::onDrag(const PointerEvent& event) {
 void MobileJoystick::onPointerUp(const PointerEvent& event) {
     if (event.pointerId != finger_) return;
     dragging_ = false;
-    finger_ = -2;
+    finger_ = stick::kNoFinger;
     pull_ = glm::vec2(0.0f);
     placeKnob(pull_);
     writeAxes(pull_);

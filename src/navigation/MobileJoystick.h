@@ -24,6 +24,7 @@
 
 #include "platform/Component.h"
 #include "platform/Input.h"
+#include "platform/StickKnob.h"
 
 namespace castelli {
 
@@ -87,7 +88,7 @@ class MobileJoystick : public ComponentOf<MobileJoystick> {
     glm::vec2 pull_{0.0f};
     bool suspended_ = false;
     bool dragging_ = false;
-    int finger_ = -2;
+    int finger_ = stick::kNoFinger;
     bool imageShown_ = true;
 };
 

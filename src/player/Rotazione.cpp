@@ -14,11 +14,6 @@ namespace {
 constexpr std::string_view kKnobName = "Knob";
 
 /// An offset cut to whole units towards zero and held within the range.
-float clampOffset(float offset, int range) {
-    const float whole = std::trunc(offset);
-    return std::clamp(whole, -static_cast<float>(range), static_cast<float>(range));
-}
-
 void removeIfOurs(const std::shared_ptr<VirtualAxis>& axis) {
     // Another control may have taken the name over since; its axis is not ours to remove.
     if (axis && input().virtualAxis(axis->name()) == axis.get())
@@ -63,7 +58,7 @@ void RotationStick::start() {
 }
 
 void RotationStick::onDisable() {
-    finger_ = kNoFinger;
+    finger_ = stick::kNoFinger;
     mouseLook_ = false;
     if (started_) placeKnob(glm::vec3(0.0f));
     if (m_UseX) removeIfOurs(m_HorizontalVirtualAxis);
@@ -74,8 +69,8 @@ void RotationStick::onDisable() {
 
 glm::vec3 RotationStick::pullTowards(glm::vec2 from, glm::vec2 to) const {
     glm::vec3 offset(0.0f);
-    if (m_UseX) offset.x = clampOffset(to.x - from.x, MovementRange);
-    if (m_UseY) offset.y = clampOffset(to.y - from.y, MovementRange);
+    if (m_UseX) offset.x = stick::clampPull(to.x - from.x, MovementRange);
+    if (m_UseY) offset.y = stick::clampPull(to.y - from.y, MovementRange);
     return offset;
 }
 
@@ -95,7 +90,7 @@ void RotationStick::UpdateVirtualAxes(glm::vec3 value) {
 
 void RotationStick::onPointerDown(const PointerEvent& event) {
     // Nothing moves until the finger does; the finger is this stick's until lifted.
-    if (finger_ == kNoFinger) finger_ = event.pointerId;
+    if (finger_ == stick::kNoFinger) finger_ = event.pointerId;
     mouseLook_ = false;
 }
 
@@ -112,7 +107,7 @@ void RotationStick::onDrag(const PointerEvent& event) {
 
 void RotationStick::onPointerUp(const PointerEvent& event) {
     if (event.pointerId != finger_) return;
-    finger_ = kNoFinger;
+    finger_ = stick::kNoFinger;
     placeKnob(glm::vec3(0.0f));
     UpdateVirtualAxes(m_StartPos);
 }

@@ -26,6 +26,7 @@
 
 #include "platform/Component.h"
 #include "platform/Input.h"
+#include "platform/StickKnob.h"
 
 namespace castelli {
 
@@ -63,7 +64,7 @@ class RotationStick : public Component {
     /// Where the knob is now (reference canvas).
     glm::vec3 knobPosition() const { return knob_; }
     /// Whether a finger holds the knob.
-    bool dragging() const { return finger_ != kNoFinger; }
+    bool dragging() const { return finger_ != stick::kNoFinger; }
 
   protected:
     RotationStick() = default;
@@ -72,7 +73,6 @@ class RotationStick : public Component {
     virtual bool logsDrags() const = 0;
 
   private:
-    static constexpr int kNoFinger = -1000;
     RectTransform* knobRect() const;
     void placeKnob(glm::vec3 offset);
     glm::vec3 pullTowards(glm::vec2 from, glm::vec2 to) const;
@@ -80,7 +80,7 @@ class RotationStick : public Component {
     glm::vec2 knobRest_{0.0f};  // the knob's anchored position at rest
     glm::vec3 knob_{0.0f};
     bool started_ = false;
-    int finger_ = kNoFinger;
+    int finger_ = stick::kNoFinger;
     bool mouseLook_ = false;
     glm::vec2 mouseFrom_{0.0f};
 };
