@@ -43,4 +43,28 @@ void AudioSource::stop() {
     record(*this, clip.name, volume, false, true);
 }
 
+namespace {
+// The audio log keeps at most this many plays.
+constexpr std::size_t kAudioLogLimit = 1 << 16;
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Audio
+
+void Engine::recordAudio(AudioPlayEvent event) {
+    if (audioLog_.size() >= kAudioLogLimit) {
+        const std::size_t drop = kAudioLogLimit / 2;
+        audioLog_.erase(audioLog_.begin(), audioLog_.begin() + static_cast<std::ptrdiff_t>(drop));
+        audioTaken_ = audioTaken_ > drop ? audioTaken_ - drop : 0;
+    }
+    audioLog_.push_back(std::move(event));
+}
+
+std::vector<AudioPlayEvent> Engine::takeAudioEvents() {
+    std::vector<AudioPlayEvent> out(audioLog_.begin() + static_cast<std::ptrdiff_t>(audioTaken_),
+                                    audioLog_.end());
+    audioTaken_ = audioLog_.size();
+    return out;
+}
+
 }  // namespace castelli

@@ -55,6 +55,11 @@ struct EngineConfig {
     glm::ivec2 screenSize{1920, 1080};
 };
 
+namespace detail {
+/// Slack for comparing accumulated frame times with due times, in seconds.
+inline constexpr double kTimeSlack = 1e-6;
+}  // namespace detail
+
 class Engine {
   public:
     /// The frame length of headless runs, in seconds.
@@ -245,6 +250,8 @@ class Engine {
     void reparent(GameObject& object, GameObject* parent, bool keepWorldPosition);
     void destroyNow(GameObject& object);
     void removeComponentNow(Component& component);
+    // A component's last moments: onDisable if it was enabled, onDestroy if it was awoken.
+    void retire(Component& component);
     void flushDestroys();
     void performLoad(const SceneEntry& entry);
     void gatherComponents();
