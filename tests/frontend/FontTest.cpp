@@ -1,6 +1,7 @@
 #include "frontend/Font.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -75,8 +76,8 @@ TEST(Font, BakesTheItalianLettersInBothFaces) {
 }
 
 TEST(Font, MissingOrDamagedFilesLeaveTextUndrawnButSafe) {
-    const std::filesystem::path junk =
-        std::filesystem::temp_directory_path() / "castelli-junk-font.ttf";
+    const std::filesystem::path junk = std::filesystem::temp_directory_path() /
+                                       ("castelli-junk-font-" + std::to_string(getpid()) + ".ttf");
     std::ofstream(junk) << "not a font at all";
     int warnings = 0;
     setLogSink([&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });

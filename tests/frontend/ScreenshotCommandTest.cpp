@@ -9,6 +9,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace castelli {
 namespace {
@@ -38,8 +39,8 @@ std::pair<int, int> pngSize(const std::filesystem::path& file) {
 
 TEST(ScreenshotCommand, WritesTheLastFrameAndKeepsTheRunsExitCode) {
     const std::string data = std::string(CASTELLI_TEST_DATA) + "/frontend/";
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "castelli-screenshot-command";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("castelli-screenshot-command-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     struct Case {

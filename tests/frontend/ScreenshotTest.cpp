@@ -1,6 +1,7 @@
 #include "frontend/Screenshot.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -46,8 +47,8 @@ TEST(Image, MipChainsHalveDownToOnePixelAveragingLight) {
 }
 
 TEST(Screenshot, WritesAPngAndNothingElse) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "castelli-screenshot-test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("castelli-screenshot-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     ImageRGBA image(3, 2);
@@ -68,10 +69,14 @@ TEST(Screenshot, RefusesWhatCannotBeWritten) {
     int warnings = 0;
     setLogSink([&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
     EXPECT_FALSE(writePng("/nonexistent-folder/frame.png", ImageRGBA(2, 2)));
-    EXPECT_FALSE(writePng(std::filesystem::temp_directory_path() / "empty.png", ImageRGBA()));
+    EXPECT_FALSE(writePng(std::filesystem::temp_directory_path() /
+                              ("castelli-empty-" + std::to_string(getpid()) + ".png"),
+                          ImageRGBA()));
     ImageRGBA broken(4, 4);
     broken.pixels.resize(3);
-    EXPECT_FALSE(writePng(std::filesystem::temp_directory_path() / "broken.png", broken));
+    EXPECT_FALSE(writePng(std::filesystem::temp_directory_path() /
+                              ("castelli-broken-" + std::to_string(getpid()) + ".png"),
+                          broken));
     setLogSink({});
     EXPECT_EQ(warnings, 3);
 }
