@@ -190,7 +190,7 @@ void captureUi(Engine& engine, UiDrawList& out) {
             // Blank lines at the end show nothing but would push the rest up off centre.
             t.text = text->text.substr(0, text->text.find_last_not_of(" \t\r\n") + 1);
             if (t.text.empty()) continue;
-            t.style.size = float(std::max(text->fontSize, 1));
+            t.style.size = float(std::max(text->fontSize, 1)) * Text::scale;
             t.style.face = text->bold ? FontFace::Bold : FontFace::Regular;
             t.style.horizontal = horizontalOf(text->alignment);
             t.style.vertical = verticalOf(text->alignment);

@@ -1,6 +1,7 @@
 #include "navigation/Settings.h"
 
 #include "navigation/LevelState.h"
+#include "navigation/GameSettings.h"
 #include "navigation/SceneFlow.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -37,6 +38,8 @@ void Settings::Option() {
         logDebug("Settings", "Ingranaggio False");
         if (MobileJoystick* stick = rg.get()) stick->Disable();
         levelState().bolean = false;
+        // The player's setting: the world and every level clock hold still behind the panel.
+        if (settings::pauseWithOptions()) engine().setPaused(true);
     }
     fire("Option");
 }
@@ -46,6 +49,7 @@ void Settings::close_panel_option() {
         bindStick();
         if (MobileJoystick* stick = rg.get()) stick->Enable();
         levelState().bolean = true;
+        engine().setPaused(false);
         logDebug("Settings", "Ingranaggio True");
     }
     fire("Close_option");

@@ -15,13 +15,16 @@ void record(const AudioSource& source, const std::string& clip, float volume, bo
     event.source = &source.gameObject();
     event.objectName = source.gameObject().name();
     event.clip = clip;
-    event.volume = volume;
+    event.volume = volume * (source.loop ? AudioSource::ambienceVolume : AudioSource::effectsVolume);
     event.oneShot = oneShot;
     event.stop = stop;
     e->recordAudio(std::move(event));
 }
 
 }  // namespace
+
+float AudioSource::effectsVolume = 1.0f;
+float AudioSource::ambienceVolume = 1.0f;
 
 void AudioSource::play() {
     if (clip.empty()) {

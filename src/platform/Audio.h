@@ -46,6 +46,11 @@ class AudioSource : public ComponentOf<AudioSource> {
     /// mixer's; a non-looping clip counts as playing until stopped or replaced).
     bool isPlaying() const { return playing_; }
 
+    /// Class-wide volume factors (0 .. 1) of the two channels the player sets: looping
+    /// sources are ambience, every other play is an effect.
+    static float effectsVolume;
+    static float ambienceVolume;
+
     void awake() override {
         if (playOnAwake) play();
     }

@@ -133,6 +133,7 @@ void Engine::performLoad(const SceneEntry& entryIn) {
     treeChanged();
     const SceneEntry entry = entryIn;  // the builder may touch the registry
     logDebug("SCENE", "loading '" + entry.name + "'");
+    paused_ = false;  // a new scene starts with its world running
     // 1. The old scene goes: its objects and templates are destroyed, its physics with it.
     // An onDestroy may make new objects in the old scene: keep going until it is empty.
     while (!active_->roots_.empty() || !active_->templates_.empty()) {
@@ -459,8 +460,9 @@ void Engine::runFrame(float dt) {
     input_.beginFrame(appliedInput_);
     dispatchInput();
 
-    // 2. Fixed steps while the accumulator holds a physics step.
-    accumulator_ += dt;
+    // 2. Fixed steps while the accumulator holds a physics step; none while the world is
+    // paused (the frame's input, each-frame callbacks and delayed calls still run).
+    if (!paused_) accumulator_ += dt;
     int steps = 0;
     while (accumulator_ + 1e-9 >= kPhysicsStep) {
         if (steps == kMaxFixedStepsPerFrame) {

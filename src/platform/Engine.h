@@ -181,6 +181,12 @@ class Engine {
     /// Whether a frame is running.
     bool inFrame() const { return inFrame_; }
 
+    /// Pauses or resumes the world: while paused no physics step runs (so no each-step
+    /// callback, no physics, no clock that counts steps); input, each-frame callbacks and
+    /// delayed calls go on. Every scene load resumes it.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+
     /// Asks the program to stop after this frame.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -315,6 +321,7 @@ class Engine {
     bool inFrame_ = false;
     bool inFixedStep_ = false;
     bool quitRequested_ = false;
+    bool paused_ = false;
 
     Input input_;
     std::unique_ptr<Prefs> prefs_;

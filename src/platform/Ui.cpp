@@ -6,6 +6,8 @@
 #include "platform/Log.h"
 
 namespace castelli {
+
+float Text::scale = 1.0f;
 namespace {
 
 const Rect kFullCanvas{glm::vec2(0.0f), kReferenceCanvasSize};

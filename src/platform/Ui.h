@@ -92,6 +92,9 @@ class Text : public ComponentOf<Text> {
     bool wrap = true;
     bool bold = false;
     bool raycastTarget = false;  ///< whether the label catches the pointer
+
+    /// Class-wide factor on every label's drawn size (1, or more for large text).
+    static float scale;
 };
 
 /// A picture by name ("flag_it", "heart", "" for a plain rectangle), tinted; shown while enabled.

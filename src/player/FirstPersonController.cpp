@@ -5,6 +5,7 @@
 #include <glm/gtx/norm.hpp>
 
 #include "navigation/Castles.h"
+#include "navigation/GameSettings.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -140,7 +141,7 @@ void FirstPersonControllerBase::play(const AudioClip& clip) {
 }
 
 void FirstPersonControllerBase::UpdateCameraPosition(float speed) {
-    if (!m_UseHeadBob) return;
+    if (!m_UseHeadBob || !settings::headBob()) return;
     GameObject* cam = camera();
     if (!cam) return;
     Transform& view = cam->transform();
@@ -181,10 +182,23 @@ void FirstPersonControllerBase::push(const ControllerHit& hit) {
     addImpulse(*rigidbody, body_->velocity() * kPushShare, hit.point);
 }
 
-void FirstPersonController::RotateView() {
+namespace {
+
+/// The look axes as the player set them: scaled by the sensitivity, up and down swapped when
+/// the look is inverted. At the settings' defaults they are the axes as they stand.
+glm::vec2 lookAxes() {
     const Input& in = input();
-    const float h = in.axis("HorizontalLook");
-    const float v = in.axis("VerticalLook");
+    const float scale = settings::lookSensitivity();
+    const float vertical = settings::invertLook() ? -scale : scale;
+    return {in.axis("HorizontalLook") * scale, in.axis("VerticalLook") * vertical};
+}
+
+}  // namespace
+
+void FirstPersonController::RotateView() {
+    const glm::vec2 look = lookAxes();
+    const float h = look.x;
+    const float v = look.y;
     Transform& t = transform();
     const glm::vec3 e = t.localEulerAngles();
     if (!isCastleScene(engine().activeSceneName())) {
@@ -206,9 +220,9 @@ void FirstPersonController::RotateView() {
 }
 
 void FirstPersonControllerPrimo::RotateView() {
-    const Input& in = input();
-    const float h = in.axis("HorizontalLook");
-    const float v = in.axis("VerticalLook");
+    const glm::vec2 look = lookAxes();
+    const float h = look.x;
+    const float v = look.y;
     if (GameObject* cam = camera()) {
         Transform& view = cam->transform();
         const glm::vec3 c = view.localEulerAngles();

@@ -5,6 +5,7 @@
 
 #include "maze/MazeSpawner.h"
 #include "maze/Risposta.h"
+#include "navigation/GameSettings.h"
 #include "navigation/Castles.h"
 #include "navigation/PermanentLoading.h"
 #include "navigation/Progress.h"
@@ -219,8 +220,10 @@ void Salvataggio::Si() {
     logDebug(kLog, "erasing all progress");
     for (const std::string& name : allSaveFileNames()) deleteSaveFile(name);
     const std::string lingua = progress::languageCode();
+    const auto kept = settings::snapshot();  // the player's settings are no progress
     engine().prefs().deleteAll();
     progress::setLanguageCode(lingua);
+    settings::restore(kept);
     if (Animator* anim = canvasAnimator()) anim->setTrigger("No");
 }
 

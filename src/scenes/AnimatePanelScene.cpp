@@ -77,7 +77,8 @@ void buildOptions(Scene& scene, GameObject& canvas) {
         "at a dead end of the maze. Answer the questions right to win it, then put the word "
         "together. In the castle's rooms, look for the right key.\n\nThe flag at the top right "
         "switches the language.",
-        Place::at({0.5f, 1}, {0, -260}, {900, 500}), uikit::bodyStyle());
+        Place::at({0.5f, 1}, {0, -260}, {900, 380}), uikit::bodyStyle());
+    uikit::settingsButton(scene, option, canvas, 3);
     GameObject& close =
         uikit::twinButton(scene, option, "Button", "Chiudi", "Close", uikit::optionsRow(4));
     uikit::bind(close, canvas, "Settings", "close_panel_option");
@@ -109,6 +110,7 @@ void buildAnimatePanel(Scene& scene) {
     buildCastleStrip(scene, canvas);
     buildMenuPanel(scene, canvas, lingua);
     buildOptions(scene, canvas);
+    uikit::settingsPanel(scene, canvas);
     uikit::panelAnimations(canvas);
 }
 

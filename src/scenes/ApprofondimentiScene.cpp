@@ -213,10 +213,12 @@ void buildApprofondimenti(Scene& scene) {
                       "le sfogliano, Chiudi torna alla scelta dei castelli.",
                       "Touch a castle's name to read its pages; the < and > buttons turn them, "
                       "Close takes you back to the castles.",
-                      Place::at({0.5f, 1}, {0, -260}, {900, 500}), uikit::bodyStyle());
+                      Place::at({0.5f, 1}, {0, -260}, {900, 380}), uikit::bodyStyle());
+    uikit::settingsButton(scene, option, canvas, 3);
     GameObject& close =
         uikit::twinButton(scene, option, "Button", "Chiudi", "Close", uikit::optionsRow(4));
     uikit::bind(close, canvas, "Settings", "close_panel_option");
+    uikit::settingsPanel(scene, canvas);
     uikit::panelAnimations(canvas);
 }
 

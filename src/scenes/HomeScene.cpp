@@ -101,6 +101,7 @@ void buildOptions(Scene& scene, GameObject& canvas, GameObject& lingua) {
     GameObject& erase = uikit::twinButton(scene, option, "Button (1)", "Cancella i progressi",
                                           "Erase progress", uikit::optionsRow(1));
     uikit::bind(erase, canvas, "Salvataggio", "Delete");
+    uikit::settingsButton(scene, option, canvas, 2);
 
     GameObject& close =
         uikit::twinButton(scene, option, "Button", "Chiudi", "Close", uikit::optionsRow(4));
@@ -167,6 +168,7 @@ void buildHome(Scene& scene) {
 
     buildOptions(scene, canvas, lingua);
     buildConfirmation(scene, canvas);
+    uikit::settingsPanel(scene, canvas);
     uikit::panelAnimations(canvas);
     uikit::loadingOverlay(scene);
 }

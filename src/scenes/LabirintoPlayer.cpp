@@ -23,7 +23,7 @@ using uikit::Place;
 /// The stick of the bottom-right corner, made like the movement stick if the quiz part has not.
 GameObject& rotationStickObject(Scene& scene, GameObject& canvas) {
     if (GameObject* found = canvas.child("MobileJoystick_rotation")) return *found;
-    Place place = Place::at({1, 0}, {-90, 90}, {320, 320});
+    Place place = uikit::rotationStickPlace(canvas);
     GameObject& stick = uikit::image(scene, canvas, "MobileJoystick_rotation", "stick_base", place,
                                      Color::white().withAlpha(170));
     stick.getComponent<Image>()->raycastTarget = true;

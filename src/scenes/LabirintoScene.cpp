@@ -40,6 +40,7 @@ void buildOptions(Scene& scene, GameObject& canvas) {
         uikit::button(scene, option, "Back", it ? "Torna ai castelli" : "Back to the castles",
                       uikit::optionsRow(1));
     uikit::bind(leave, canvas, "Back", "Backhome");
+    uikit::settingsButton(scene, option, canvas, 2);
     GameObject& close =
         uikit::button(scene, option, "Button", it ? "Riprendi" : "Resume", uikit::optionsRow(4));
     uikit::bind(close, canvas, "Settings", "close_panel_option");
@@ -122,6 +123,7 @@ void buildLabirinto(Scene& scene) {
     buildLabirintoEnigma(scene, canvas);
     buildHelp(scene, canvas);
     buildLabirintoGameOver(scene, canvas);
+    uikit::settingsPanel(scene, canvas);
     uikit::panelAnimations(canvas);
 
     buildCanvasBackground(scene);

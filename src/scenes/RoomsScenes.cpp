@@ -36,6 +36,7 @@ void buildOptions(Scene& scene, GameObject& canvas) {
         uikit::button(scene, option, "Back", it ? "Torna ai castelli" : "Back to the castles",
                       uikit::optionsRow(1));
     uikit::bind(leave, canvas, "Back", "Backhome");
+    uikit::settingsButton(scene, option, canvas, 2);
     GameObject& close =
         uikit::button(scene, option, "Button", it ? "Riprendi" : "Resume", uikit::optionsRow(4));
     uikit::bind(close, canvas, "Settings", "close_panel_option");
@@ -69,6 +70,7 @@ void buildRooms(Scene& scene, const Castle& castle) {
     uikit::gearButton(scene, canvas);  // over the introduction: the options stay within reach
     buildCastleIntro(scene, canvas, castle);
     buildOptions(scene, canvas);
+    uikit::settingsPanel(scene, canvas);
     uikit::panelAnimations(canvas);
     uikit::loadingOverlay(scene);
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "navigation/Castles.h"
+#include "navigation/GameSettings.h"
 #include "navigation/LanguageTwins.h"
 #include "navigation/MobileJoystick.h"
 #include "navigation/PermanentLoading.h"
@@ -199,9 +200,18 @@ void showTwin(GameObject& parent, std::string_view base) {
         child->setActive(!it);
 }
 
+namespace {
+
+/// The movement stick's corner: bottom left, bottom right for a left-handed player.
+Place defaultStickPlace() {
+    return settings::leftHanded() ? Place::at({1, 0}, {-90, 90}, {320, 320})
+                                  : Place::at({0, 0}, {90, 90}, {320, 320});
+}
+
+}  // namespace
+
 GameObject& movementStick(Scene& scene, GameObject& canvas) {
-    GameObject& stick =
-        element(scene, canvas, "MobileJoystick", Place::at({0, 0}, {90, 90}, {320, 320}));
+    GameObject& stick = element(scene, canvas, "MobileJoystick", defaultStickPlace());
     Image& base = stick.addComponent<Image>();
     base.picture = "stick_base";
     base.color = Color::white().withAlpha(170);
@@ -402,7 +412,7 @@ bool setLabel(GameObject& object, std::string text) {
 }
 
 Place movementStickPlace(const GameObject& canvas) {
-    Place left = Place::at({0, 0}, {90, 90}, {320, 320});
+    Place left = defaultStickPlace();
     if (const GameObject* movement = canvas.child("MobileJoystick")) {
         if (const auto* rect = movement->getComponent<RectTransform>()) {
             left.anchorMin = rect->anchorMin;

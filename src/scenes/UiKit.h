@@ -162,6 +162,24 @@ Animator& panelAnimations(GameObject& canvas);
 GameObject& optionsPanel(Scene& scene, GameObject& canvas);
 /// Where row `row` (0 at the top, up to 4) of the options card puts a button of "Option".
 Place optionsRow(int row);
+/// The smallest height of a button: 48 screen pixels at 1280 x 720 (about 9 mm on a phone).
+inline constexpr float kMinButtonHeight = 72.0f;
+/// The smallest height of a line of the settings panel, a little above kMinButtonHeight.
+inline constexpr float kMinRowHeight = 80.0f;
+/// How the settings panel lays out `rowCount` rows: per column and page, and their height.
+struct SettingsLayout {
+    int perColumn = 1;
+    int perPage = 2;
+    int pages = 1;
+    float rowHeight = kMinRowHeight;
+};
+SettingsLayout settingsLayout(int rowCount);
+/// The button "Impostazioni" of the options panel `option`, in row `row`, bound to
+/// `Impostazioni.Apri` on `canvas`.
+GameObject& settingsButton(Scene& scene, GameObject& option, GameObject& canvas, int row);
+/// The settings panel "Impostazioni" under `canvas` (hidden), with its `Impostazioni`
+/// component on `canvas`: see SettingsPanel.cpp.
+GameObject& settingsPanel(Scene& scene, GameObject& canvas);
 /// The gear "Gear" in the top-right corner of `canvas`, bound to `Settings.Option` on `canvas`.
 GameObject& gearButton(Scene& scene, GameObject& canvas);
 /// The story introduction "Introduzione" under `canvas` (hidden; `Introduzione` shows it): a
