@@ -3,6 +3,7 @@
 #include "navigation/Castles.h"
 #include "navigation/MobileJoystick.h"
 #include "navigation/Progress.h"
+#include "navigation/Records.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -11,6 +12,7 @@
 #include "quiz/ParserXML.h"
 #include "quiz/QuestionBank.h"
 #include "quiz/QuizScene.h"
+#include "quiz/Spiegazioni.h"
 #if __has_include("platform/script/ScriptHooks.h")
 #include "platform/script/ScriptHooks.h"
 #define CASTELLI_HAS_SCRIPT_HOOKS 1
@@ -41,6 +43,27 @@ void judgeInRooms(const std::string& answer, const std::string& question, GameOb
         return;
     }
     rooms->CheckAnswerLivello2(answer, question, button);
+    // What the game teaches after the final question, on the panel that follows it, and the
+    // castle's mistakes and records.
+    const std::string castello = progress::castello();
+    for (const Questions& q : rooms->arrayquestions) {
+        if (q.domanda != question) continue;
+        const auto entry = q.correct.find(answer);
+        const bool right = entry != q.correct.end() && entry->second;
+        const std::string why = spiegazioni::judged(nullptr, q, answer, false);
+        GameObject* shown =
+            engine().find(right ? "Canvas/Vittoria" + quiz::languageCode() : "Canvas/Perso");
+        GameObject* line = shown ? shown->child("Spiegazione") : nullptr;
+        if (Text* text = line ? line->getComponent<Text>() : nullptr)
+            text->text = spiegazioni::verdict(q, answer, why);
+        if (!right) {
+            records::addRoomsMistake(castello);
+        } else if (records::finish(castello, ParserLivello2::Timer)) {
+            GameObject* record = shown ? shown->child("Record") : nullptr;
+            if (record) record->setActive(true);
+        }
+        break;
+    }
 #else
     (void)answer;
     (void)question;
@@ -79,7 +102,14 @@ void ClickRisposta::awake() {
 }
 
 void ClickRisposta::onSceneLoaded(std::string_view sceneName) {
+    spiegazioni::sceneLoaded(sceneName);
     if (sceneName != quiz::kDungeonScene) return;
+    if (vite == 3 && ParserXML::cont_esatte == 0) {
+        // A dungeon begun afresh: no mistakes yet, nothing to review.
+        records::startCastle(progress::castello());
+        spiegazioni::sceneLoaded("");
+        spiegazioni::sceneLoaded(sceneName);
+    }
     quiz::drawHearts(vite, {vite01, vite02, vite03});
     ParserXML::SetVite(vite);
 }
@@ -112,6 +142,15 @@ void ClickRisposta::risposta() {
         return;
     }
     vite = quizComponent->CheckAnswer(answer, question, *pressed);
+    if (quizComponent->parser) {
+        for (const Questions& q : quizComponent->parser->arrayquestions) {
+            if (q.domanda != question) continue;
+            spiegazioni::judged(questionPanel, q, answer, true);
+            break;
+        }
+    }
+    if (!quizComponent->GetRisposta_esito())
+        records::setDungeonMistakes(progress::castello(), 3 - vite);
     if (vite == 0) {
         invoke("Loose", 3.0f);
         return;
@@ -131,6 +170,7 @@ void ClickRisposta::risposta() {
 }
 
 void ClickRisposta::DoSomething() {
+    spiegazioni::clear(panel.get());
     setActive(panel.get(), false);
     setActive(panel_lose.get(), false);
     if (MobileJoystick* stick = joystick.get()) stick->Resume();
@@ -144,6 +184,7 @@ void ClickRisposta::Loose() {
 }
 
 void ClickRisposta::Restart() {
+    if (Rivedi::hold(*this, "Restart")) return;  // goes on when the review closes
     setActive(Game_Over.get(), false);
     engine().destroy(engine().find("Risposta_object"));
     ParserXML::appoggio.reset();

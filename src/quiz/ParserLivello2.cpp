@@ -1,3 +1,4 @@
+#include "quiz/Spiegazioni.h"
 #include "quiz/ParserLivello2.h"
 
 #include <array>
@@ -199,11 +200,13 @@ void ParserLivello2::CheckAnswerLivello2(const std::string& risposta, const std:
 }
 
 void ParserLivello2::Restart() {
+    if (Rivedi::hold(*this, "Restart")) return;  // goes on when the review closes
     setActive(engine().find("Canvas/Perso"), false);
     engine().loadScene(progress::castello());
 }
 
 void ParserLivello2::Home() {
+    if (Rivedi::hold(*this, "Home")) return;
     Engine& e = engine();
     e.destroy(e.find("Risposta_object"));
     setActive(e.find("Canvas/Vittoria" + progress::languageCode()), false);

@@ -16,6 +16,7 @@
 #include "navigation/LanguageTwins.h"
 #include "navigation/Lingua.h"
 #include "navigation/Progress.h"
+#include "navigation/Primati.h"
 #include "navigation/Settings.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -50,9 +51,9 @@ void buildCastleCard(Scene& scene, GameObject& canvas) {
         uikit::panel(scene, canvas, "Panel", Place::at({0, 0.5f}, {80, -50}, {860, 820}));
     for (std::size_t i = 0; i < kCastles.size(); ++i) {
         const Castle& castle = kCastles[i];
-        const float y = 300.0f - 150.0f * static_cast<float>(i);
+        const float y = 312.0f - 156.0f * static_cast<float>(i);
         GameObject& button = uikit::button(scene, card, std::string(castle.homeButton), "",
-                                           Place::centre({0, y}, {780, 130}));
+                                           Place::centre({0, y}, {780, 144}));
         uikit::image(scene, button, "Icon", "castle_" + std::string(castle.pagesKey),
                      Place::at({0, 0.5f}, {14, 0}, {170, 104}));
         Place caption;
@@ -64,6 +65,16 @@ void buildCastleCard(Scene& scene, GameObject& canvas) {
         style.fontSize = 46;  // the longest names take two lines, which fit the button
         style.alignment = TextAlign::MiddleLeft;
         uikit::label(scene, button, "Text", std::string(castle.displayName), caption, style);
+        // The records line under the name (Primati fills it and makes room for it).
+        Place low = caption;
+        low.anchorMax = {1, 0.32f};
+        low.size.y = 0;
+        uikit::LabelStyle line = uikit::bodyStyle();
+        line.fontSize = uikit::kSmallSize;
+        line.color = uikit::kAccentColour;
+        line.alignment = TextAlign::MiddleLeft;
+        line.wrap = false;
+        uikit::label(scene, button, "Record", "", low, line);
         // The castle choice that resumes a saved level (the level router does not).
         uikit::bind(button, canvas, "Salvataggio", "LoadNumero", std::string(castle.sceneName));
     }
@@ -165,6 +176,7 @@ void buildHome(Scene& scene) {
     buildCastleCard(scene, canvas);
     GameObject& info = buildInfo(scene, canvas);
     canvas.addComponent<Home>().Info = info.ref();
+    canvas.addComponent<Primati>();
 
     buildOptions(scene, canvas, lingua);
     buildConfirmation(scene, canvas);

@@ -200,6 +200,7 @@ GameObject& buildQuestionPanel(Scene& scene, GameObject& canvas, std::string nam
         if (losePanel) click.panel_lose = losePanel->ref();
         uikit::bind(button, button, "ClickRisposta", "risposta");
     }
+    uikit::answerMarks(scene, panel);
     return panel;
 }
 
@@ -211,8 +212,10 @@ void buildLabirintoGameOver(Scene& scene, GameObject& canvas) {
     heading.fontSize = 88;
     uikit::twinLabels(scene, perso, "Hai perso tutti i cuori!\nSi ricomincia dall'inizio...",
                       "You lost all your hearts!\nStarting again from the beginning...",
-                      Place::centre({0, 0}, {1600, 400}), heading);
+                      Place::centre({0, 60}, {1600, 400}), heading);
+    uikit::reviewButton(scene, perso, canvas, Place::centre({0, -300}, {640, 110}));
     perso.setActive(false);
+    uikit::reviewPanel(scene, canvas);
 }
 
 void buildLabirintoQuiz(Scene& scene, GameObject& canvas) {

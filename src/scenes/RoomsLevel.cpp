@@ -83,6 +83,13 @@ void buildKeys(Scene& scene, const Castle& castle) {
 
 // ---- the panels ----
 
+/// What the final question taught: the right answer, the wrong one pressed, the why.
+void verdictLine(Scene& scene, GameObject& panel) {
+    uikit::LabelStyle style;
+    style.fontSize = uikit::kBodySize;
+    uikit::label(scene, panel, "Spiegazione", "", Place::centre({0, -250}, {1500, 240}), style);
+}
+
 void buildVictory(Scene& scene, GameObject& canvas) {
     for (const std::string_view code : {kItalian, kEnglish}) {
         const bool it = code == kItalian;
@@ -94,7 +101,14 @@ void buildVictory(Scene& scene, GameObject& canvas) {
         uikit::LabelStyle time = uikit::buttonStyle();
         time.fontSize = 56;
         time.color = uikit::kTextColour;
-        uikit::label(scene, panel, "Tempo Totale", "", Place::centre({0, -60}, {1500, 400}), time);
+        uikit::label(scene, panel, "Tempo Totale", "", Place::centre({0, 20}, {1500, 280}), time);
+        uikit::LabelStyle record = uikit::headingStyle();
+        record.fontSize = 56;
+        uikit::label(scene, panel, "Record", it ? "Nuovo record!" : "New record!",
+                     Place::centre({0, 420}, {1000, 90}), record)
+            .setActive(false);
+        verdictLine(scene, panel);
+        uikit::reviewButton(scene, panel, canvas, Place::centre({0, -440}, {640, 110}));
     }
 }
 
@@ -105,7 +119,9 @@ void buildLost(Scene& scene, GameObject& canvas) {
     uikit::twinLabels(scene, perso,
                       "Risposta sbagliata!\nLa chiave giusta cambia posto: si ricomincia...",
                       "Wrong answer!\nThe right key moves somewhere else: starting again...",
-                      Place::centre({0, 0}, {1600, 400}), heading);
+                      Place::centre({0, 230}, {1600, 300}), heading);
+    verdictLine(scene, perso);
+    uikit::reviewButton(scene, perso, canvas, Place::centre({0, -440}, {640, 110}));
 }
 
 /// Where a page set sits, and the row of its buttons below it.
@@ -241,6 +257,7 @@ void buildRoomsLevel(Scene& scene, GameObject& canvas, std::string_view castleSc
     buildLost(scene, canvas);
     buildKeyPages(scene, canvas, *castle);
     buildInDepth(scene, canvas, *castle);
+    uikit::reviewPanel(scene, canvas);
     buildAudio(scene);
 }
 

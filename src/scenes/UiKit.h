@@ -180,6 +180,13 @@ GameObject& settingsButton(Scene& scene, GameObject& option, GameObject& canvas,
 /// The settings panel "Impostazioni" under `canvas` (hidden), with its `Impostazioni`
 /// component on `canvas`: see SettingsPanel.cpp.
 GameObject& settingsPanel(Scene& scene, GameObject& canvas);
+/// The button "Rivedi" under `parent` (a victory or game-over panel) that opens the review.
+GameObject& reviewButton(Scene& scene, GameObject& parent, GameObject& canvas, const Place& place);
+/// The review panel "Rivedi" under `canvas` (hidden), with its `Rivedi` on `canvas`: see
+/// ReviewPanel.cpp.
+GameObject& reviewPanel(Scene& scene, GameObject& canvas);
+/// The marks "Segno" of the answer buttons of `questionPanel` and its why line "Perche".
+void answerMarks(Scene& scene, GameObject& questionPanel);
 /// The gear "Gear" in the top-right corner of `canvas`, bound to `Settings.Option` on `canvas`.
 GameObject& gearButton(Scene& scene, GameObject& canvas);
 /// The story introduction "Introduzione" under `canvas` (hidden; `Introduzione` shows it): a
