@@ -124,3 +124,22 @@ void restore(const std::map<std::string, int, std::less<>>& kept) {
 }
 
 }  // namespace castelli::settings
+
+// What the settings put into effect, for scripts: as the game uses them.
+#include "platform/StateRegistry.h"
+
+namespace castelli::settings {
+
+CASTELLI_REGISTER_STATE("Impostazioni.effetti",
+                        [] { return nlohmann::json(AudioSource::effectsVolume); });
+CASTELLI_REGISTER_STATE("Impostazioni.ambiente",
+                        [] { return nlohmann::json(AudioSource::ambienceVolume); });
+CASTELLI_REGISTER_STATE("Impostazioni.testo", [] { return nlohmann::json(Text::scale); });
+CASTELLI_REGISTER_STATE("Impostazioni.sguardo", [] { return nlohmann::json(lookSensitivity()); });
+CASTELLI_REGISTER_STATE("Impostazioni.inverti", [] { return nlohmann::json(invertLook()); });
+CASTELLI_REGISTER_STATE("Impostazioni.oscillazione", [] { return nlohmann::json(headBob()); });
+CASTELLI_REGISTER_STATE("Impostazioni.mancino", [] { return nlohmann::json(leftHanded()); });
+CASTELLI_REGISTER_STATE("Impostazioni.pausa", [] { return nlohmann::json(pauseWithOptions()); });
+CASTELLI_REGISTER_STATE("Engine.paused", [] { return nlohmann::json(engine().paused()); });
+
+}  // namespace castelli::settings
