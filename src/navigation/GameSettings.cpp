@@ -32,15 +32,13 @@ constexpr std::array kRows{
     Row{kEffectsKey, "Volume effetti", "Effects volume", Kind::Range, 0, 100, 10, 80, number},
     Row{kAmbienceKey, "Volume ambiente", "Ambience volume", Kind::Range, 0, 100, 10, 60, number},
     Row{kMuteKey, "Audio muto", "Mute", Kind::Toggle, 0, 1, 1, 0, nullptr},
-    Row{kSensitivityKey, "Sensibilità sguardo", "Look sensitivity", Kind::Range, 50, 200, 25,
-        100, times},
+    Row{kSensitivityKey, "Sensibilità sguardo", "Look sensitivity", Kind::Range, 50, 200, 25, 100,
+        times},
     Row{kInvertKey, "Inverti sguardo", "Invert look", Kind::Toggle, 0, 1, 1, 0, nullptr},
     Row{kHeadBobKey, "Oscillazione testa", "Head bob", Kind::Toggle, 0, 1, 1, 1, nullptr},
     Row{kTextSizeKey, "Testo", "Text size", Kind::Choice, 0, 1, 1, 0, textSize},
-    Row{kLeftHandedKey, "Mancino", "Left-handed", Kind::Toggle, 0,
-        1, 1, 0, nullptr},
-    Row{kPauseKey, "Pausa con le opzioni", "Pause with options", Kind::Toggle, 0, 1, 1, 1,
-        nullptr},
+    Row{kLeftHandedKey, "Mancino", "Left-handed", Kind::Toggle, 0, 1, 1, 0, nullptr},
+    Row{kPauseKey, "Pausa con le opzioni", "Pause with options", Kind::Toggle, 0, 1, 1, 1, nullptr},
 };
 
 }  // namespace

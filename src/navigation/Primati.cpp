@@ -31,8 +31,7 @@ void Primati::update(float) {
         GameObject* line = button ? button->child("Record") : nullptr;
         Text* label = line ? line->getComponent<Text>() : nullptr;
         if (!label) continue;
-        label->text =
-            records::summary(castle.sceneName, progress::finished(castle.sceneName), it);
+        label->text = records::summary(castle.sceneName, progress::finished(castle.sceneName), it);
         if (GameObject* name = button->child("Text")) placeName(*name, !label->text.empty());
     }
 }

@@ -42,8 +42,8 @@ std::optional<Record> best(std::string_view sceneName) {
     const auto [end, error] = std::from_chars(time.data(), time.data() + time.size(), r.seconds);
     if (error != std::errc() || end != time.data() + time.size() || !std::isfinite(r.seconds) ||
         r.seconds < 0.0f) {
-        logWarning("RECORDS", "the record of " + std::string(sceneName) + " is damaged: \"" +
-                                  time + "\"; it is left out");
+        logWarning("RECORDS", "the record of " + std::string(sceneName) + " is damaged: \"" + time +
+                                  "\"; it is left out");
         return std::nullopt;
     }
     r.mistakes = std::max(store.getInt(key(kMistakes, sceneName)), 0);
@@ -91,8 +91,9 @@ std::string summary(std::string_view sceneName, bool finished, bool italian) {
     if (finished) out = italian ? "\u2713 Finito" : "\u2713 Finished";
     if (const std::optional<Record> r = best(sceneName)) {
         if (!out.empty()) out += " \u2022 ";
-        out += (italian ? "Record " : "Best ") + clock(r->seconds) + " \u2022 " +
-               std::to_string(r->mistakes) + " " +
+        // A finished castle's line is long enough without the word.
+        if (!finished) out += italian ? "Record " : "Best ";
+        out += clock(r->seconds) + " \u2022 " + std::to_string(r->mistakes) + " " +
                (italian ? (r->mistakes == 1 ? "errore" : "errori")
                         : (r->mistakes == 1 ? "mistake" : "mistakes"));
     }

@@ -147,12 +147,14 @@ std::string judged(GameObject* panel, const Questions& question, const std::stri
     for (std::string_view name : quiz::kAnswerButtons) {
         GameObject* button = panel->child(name);
         const Text* answer = quiz::labelOf(button);
-        Text* mark = quiz::labelOf(button ? button->child("Spunta") : nullptr);
+        GameObject* spot = button ? button->child("Spunta") : nullptr;
+        Text* mark = quiz::labelOf(spot);
         if (!answer || !mark || !button->activeSelf()) continue;
         const auto e = question.correct.find(answer->text);
         const bool isRight = e != question.correct.end() && e->second;
         mark->text = isRight ? std::string(kTick)
                              : (answer->text == pressed ? std::string(kCross) : std::string());
+        spot->setActive(!mark->text.empty());
     }
     if (GameObject* line = panel->child("Perche"); line && !why.perche.empty()) {
         if (Text* text = quiz::labelOf(line)) text->text = why.perche;
@@ -165,14 +167,14 @@ void clear(GameObject* panel) {
     if (!panel) return;
     for (std::string_view name : quiz::kAnswerButtons) {
         GameObject* button = panel->child(name);
-        if (Text* mark = quiz::labelOf(button ? button->child("Spunta") : nullptr))
-            mark->text.clear();
+        GameObject* spot = button ? button->child("Spunta") : nullptr;
+        if (Text* mark = quiz::labelOf(spot)) mark->text.clear();
+        if (spot) spot->setActive(false);
     }
     if (GameObject* line = panel->child("Perche")) line->setActive(false);
 }
 
-std::string verdict(const Questions& question, const std::string& pressed,
-                    const std::string& why) {
+std::string verdict(const Questions& question, const std::string& pressed, const std::string& why) {
     std::string out = marked(kTick, rightAnswers(question));
     const auto entry = question.correct.find(pressed);
     if (entry == question.correct.end() || !entry->second) {

@@ -62,14 +62,13 @@ std::string judged(GameObject* panel, const Questions& question, const std::stri
 void clear(GameObject* panel);
 /// The text a panel shown after the final question writes: the right answer with its tick,
 /// the pressed one with its cross when it was wrong, and the why.
-std::string verdict(const Questions& question, const std::string& pressed,
-                    const std::string& why);
+std::string verdict(const Questions& question, const std::string& pressed, const std::string& why);
 
 }  // namespace spiegazioni
 
-/// The review panel "Canvas"/"Rivedi" (this component sits on "Canvas"): pages through the level's wrong answers, each with its right
-/// answer, its why and a button that opens its in-depth page. While it is open, the scene
-/// change its panel has scheduled waits and goes on when it closes.
+/// The review panel "Canvas"/"Rivedi" (this component sits on "Canvas"): pages through the level's
+/// wrong answers, each with its right answer, its why and a button that opens its in-depth page.
+/// While it is open, the scene change its panel has scheduled waits and goes on when it closes.
 class Rivedi : public ComponentOf<Rivedi> {
   public:
     int indice = 0;  ///< the wrong answer shown

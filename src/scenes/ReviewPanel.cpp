@@ -23,7 +23,8 @@ constexpr int kReviewSortOrder = 8;
 }  // namespace
 
 GameObject& reviewButton(Scene& scene, GameObject& parent, GameObject& canvas, const Place& place) {
-    GameObject& open = twinButton(scene, parent, "Rivedi", "Rivedi gli errori", "Review mistakes", place);
+    GameObject& open =
+        twinButton(scene, parent, "Rivedi", "Rivedi gli errori", "Review mistakes", place);
     uikit::bind(open, canvas, "Rivedi", "Apri");
     return open;
 }
@@ -32,9 +33,11 @@ GameObject& reviewPanel(Scene& scene, GameObject& canvas) {
     if (!canvas.getComponent<Rivedi>()) canvas.addComponent<Rivedi>();
     GameObject& review = uikit::canvas(scene, "Rivedi", kReviewSortOrder, &canvas);
     uikit::panel(scene, review, "Sfondo", Place::fill(), "", kScrimColour);
-    uikit::panel(scene, review, "Card", Place::centre({0, 0}, {1600, 960}), "panel", kPanelStrongColour);
+    uikit::panel(scene, review, "Card", Place::centre({0, 0}, {1600, 960}), "panel",
+                 kPanelStrongColour);
     GameObject& title = element(scene, review, "Titolo", Place::centre({0, 410}, {1400, 90}));
-    twinLabels(scene, title, "Le risposte sbagliate", "Your wrong answers", Place::fill(), headingStyle());
+    twinLabels(scene, title, "Le risposte sbagliate", "Your wrong answers", Place::fill(),
+               headingStyle());
 
     LabelStyle question = bodyStyle();
     question.bold = true;
@@ -48,25 +51,27 @@ GameObject& reviewPanel(Scene& scene, GameObject& canvas) {
     label(scene, review, "Perche", "", Place::centre({0, -120}, {1460, 220}), bodyStyle());
 
     const float row = -390;
-    uikit::bind(button(scene, review, "Indietro", "<", Place::centre({-680, row}, {110, 100})), canvas,
-         "Rivedi", "Indietro");
+    uikit::bind(button(scene, review, "Indietro", "<", Place::centre({-680, row}, {110, 100})),
+                canvas, "Rivedi", "Indietro");
     label(scene, review, "Numero", "", Place::centre({-545, row}, {150, 100}), buttonStyle());
-    uikit::bind(button(scene, review, "Avanti", ">", Place::centre({-410, row}, {110, 100})), canvas,
-         "Rivedi", "Avanti");
+    uikit::bind(button(scene, review, "Avanti", ">", Place::centre({-410, row}, {110, 100})),
+                canvas, "Rivedi", "Avanti");
     uikit::bind(twinButton(scene, review, "Leggi", "Leggi la pagina", "Read the page",
-                    Place::centre({40, row}, {600, 100})),
-         canvas, "Rivedi", "Pagina");
-    GameObject& close = twinButton(scene, review, "Chiudi", "Chiudi", "Close", Place::centre({560, row}, {340, 100}));
+                           Place::centre({40, row}, {600, 100})),
+                canvas, "Rivedi", "Pagina");
+    GameObject& close = twinButton(scene, review, "Chiudi", "Chiudi", "Close",
+                                   Place::centre({560, row}, {340, 100}));
     makePrimary(close);
     uikit::bind(close, canvas, "Rivedi", "Chiudi");
 
-    GameObject& page = uikit::panel(scene, review, "Pagina", Place::centre({0, 0}, {1600, 960}), "panel", kPanelStrongColour);
+    GameObject& page = uikit::panel(scene, review, "Pagina", Place::centre({0, 0}, {1600, 960}),
+                                    "panel", kPanelStrongColour);
     LabelStyle heading = headingStyle();
     heading.fontSize = 52;
     label(scene, page, "Titolo", "", Place::centre({0, 390}, {1460, 100}), heading);
     label(scene, page, "Testo", "", Place::centre({0, 20}, {1400, 600}), bodyStyle());
-    GameObject& back = twinButton(scene, page, "Chiudi", "Torna agli errori", "Back to the mistakes",
-                                  Place::centre({0, -390}, {640, 100}));
+    GameObject& back = twinButton(scene, page, "Chiudi", "Torna agli errori",
+                                  "Back to the mistakes", Place::centre({0, -390}, {640, 100}));
     uikit::bind(back, canvas, "Rivedi", "ChiudiPagina");
     page.setActive(false);
     review.setActive(false);
@@ -80,14 +85,16 @@ void answerMarks(Scene& scene, GameObject& questionPanel) {
     for (const char* name : {"Risposta 1", "Risposta 2", "Risposta 3", "Risposta 4"}) {
         // A level below the button, so it does not fade with the judged button's caption.
         if (GameObject* button = questionPanel.child(name)) {
+            // On a light badge of its own: it reads the same on a white, green or red face.
             GameObject& spot =
-                element(scene, *button, "Spunta", Place::at({0, 0.5f}, {16, 0}, {80, 100}));
+                image(scene, *button, "Spunta", "panel", Place::at({0, 0.5f}, {14, 0}, {84, 84}));
             label(scene, spot, "Text", "", Place::fill(), mark);
+            spot.setActive(false);
         }
     }
     // The why line covers the question while the judged answers stay on screen.
-    GameObject& why = uikit::panel(scene, questionPanel, "Perche", Place::centre({0, 270}, {1020, 270}),
-                                   "panel", kButtonColour);
+    GameObject& why = uikit::panel(scene, questionPanel, "Perche",
+                                   Place::centre({0, 270}, {1020, 270}), "panel", kButtonColour);
     LabelStyle text;
     text.fontSize = kBodySize;
     label(scene, why, "Text", "", Place::fill(16), text);

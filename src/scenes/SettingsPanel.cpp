@@ -47,10 +47,12 @@ GameObject& settingsButton(Scene& scene, GameObject& option, GameObject& canvas,
 }
 
 GameObject& settingsPanel(Scene& scene, GameObject& canvas) {
-    GameObject& panel = uikit::panel(scene, canvas, "Impostazioni", Place::fill(), "", kScrimColour);
+    GameObject& panel =
+        uikit::panel(scene, canvas, "Impostazioni", Place::fill(), "", kScrimColour);
     uikit::panel(scene, panel, "Card", Place::centre({0, 0}, kCard), "panel", kPanelStrongColour);
     const float top = (kReferenceCanvasSize.y - kCard.y) / 2.0f;  // card's top below the screen's
-    GameObject& title = element(scene, panel, "Title", Place::at({0.5f, 1}, {0, -top - 20}, {1200, 100}));
+    GameObject& title =
+        element(scene, panel, "Title", Place::at({0.5f, 1}, {0, -top - 20}, {1200, 100}));
     twinLabels(scene, title, "Impostazioni", "Settings", Place::fill(), headingStyle());
     title.addComponent<LanguageTwins>().everyFrame = true;
 
@@ -76,16 +78,22 @@ GameObject& settingsPanel(Scene& scene, GameObject& canvas) {
         const float y = -kRowsTop - static_cast<float>(line) * (layout.rowHeight + kRowGap);
         GameObject& holder = element(scene, list, std::string(row.key),
                                      Place::at({0, 1}, {x, y}, {columnWidth, layout.rowHeight}));
-        label(scene, holder, "Nome", "", Place::at({0, 0.5f}, {0, 0}, {columnWidth - kControlWidth - 20, layout.rowHeight}), name);
+        label(scene, holder, "Nome", "",
+              Place::at({0, 0.5f}, {0, 0}, {columnWidth - kControlWidth - 20, layout.rowHeight}),
+              name);
         const glm::vec2 small{90, layout.rowHeight};
         if (row.kind == settings::Kind::Range) {
-            uikit::bind(button(scene, holder, "Meno", "-", Place::at({1, 0.5f}, {-kControlWidth + 90, 0}, small)),
-                 canvas, "Impostazioni", "Meno", std::string(row.key));
-            label(scene, holder, "Valore", "", Place::at({1, 0.5f}, {-90, 0}, {kControlWidth - 180, layout.rowHeight}), value);
-            uikit::bind(button(scene, holder, "Piu", "+", Place::at({1, 0.5f}, {0, 0}, small)), canvas,
-                 "Impostazioni", "Piu", std::string(row.key));
+            uikit::bind(button(scene, holder, "Meno", "-",
+                               Place::at({1, 0.5f}, {-kControlWidth + 90, 0}, small)),
+                        canvas, "Impostazioni", "Meno", std::string(row.key));
+            label(scene, holder, "Valore", "",
+                  Place::at({1, 0.5f}, {-90, 0}, {kControlWidth - 180, layout.rowHeight}), value);
+            uikit::bind(button(scene, holder, "Piu", "+", Place::at({1, 0.5f}, {0, 0}, small)),
+                        canvas, "Impostazioni", "Piu", std::string(row.key));
         } else {
-            GameObject& toggle = button(scene, holder, "Valore", "", Place::at({1, 0.5f}, {0, 0}, {kControlWidth, layout.rowHeight}), value);
+            GameObject& toggle =
+                button(scene, holder, "Valore", "",
+                       Place::at({1, 0.5f}, {0, 0}, {kControlWidth, layout.rowHeight}), value);
             label(scene, toggle, "Text", "", Place::fill(8), value);
             uikit::bind(toggle, canvas, "Impostazioni", "Piu", std::string(row.key));
         }
@@ -94,15 +102,17 @@ GameObject& settingsPanel(Scene& scene, GameObject& canvas) {
     // The bottom bar: the pages (when there are several) and the close button.
     const float bar = top + kCard.y - 130;  // the bar's top below the screen's
     const glm::vec2 arrow{110, 100};
-    GameObject& back = button(scene, panel, "Indietro", "<", Place::at({0.5f, 1}, {-560, -bar}, arrow));
+    GameObject& back =
+        button(scene, panel, "Indietro", "<", Place::at({0.5f, 1}, {-560, -bar}, arrow));
     uikit::bind(back, canvas, "Impostazioni", "Indietro");
     label(scene, panel, "Pagina", "", Place::at({0.5f, 1}, {-420, -bar}, {160, 100}), value);
-    GameObject& next = button(scene, panel, "Avanti", ">", Place::at({0.5f, 1}, {-280, -bar}, arrow));
+    GameObject& next =
+        button(scene, panel, "Avanti", ">", Place::at({0.5f, 1}, {-280, -bar}, arrow));
     uikit::bind(next, canvas, "Impostazioni", "Avanti");
     for (GameObject* o : {&back, &next}) o->setActive(layout.pages > 1);
     if (GameObject* pages = panel.child("Pagina")) pages->setActive(layout.pages > 1);
-    GameObject& close =
-        twinButton(scene, panel, "Chiudi", "Chiudi", "Close", Place::at({0.5f, 1}, {0, -bar}, {460, 100}));
+    GameObject& close = twinButton(scene, panel, "Chiudi", "Chiudi", "Close",
+                                   Place::at({0.5f, 1}, {0, -bar}, {460, 100}));
     makePrimary(close);
     uikit::bind(close, canvas, "Impostazioni", "Chiudi");
     panel.addComponent<LanguageTwins>().everyFrame = true;
