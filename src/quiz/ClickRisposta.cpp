@@ -52,7 +52,7 @@ void judgeInRooms(const std::string& answer, const std::string& question, GameOb
         const bool right = entry != q.correct.end() && entry->second;
         const std::string why = spiegazioni::judged(nullptr, q, answer, false);
         GameObject* shown =
-            engine().find(right ? "Canvas/Vittoria" + quiz::languageCode() : "Canvas/Perso");
+            engine().find(right ? "Canvas/Vittoria" + progress::languageCode() : "Canvas/Perso");
         GameObject* line = shown ? shown->child("Spiegazione") : nullptr;
         if (Text* text = line ? line->getComponent<Text>() : nullptr)
             text->text = spiegazioni::verdict(q, answer, why);
