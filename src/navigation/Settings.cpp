@@ -1,7 +1,7 @@
 #include "navigation/Settings.h"
 
-#include "navigation/LevelState.h"
 #include "navigation/GameSettings.h"
+#include "navigation/LevelState.h"
 #include "navigation/SceneFlow.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

@@ -15,7 +15,8 @@ void record(const AudioSource& source, const std::string& clip, float volume, bo
     event.source = &source.gameObject();
     event.objectName = source.gameObject().name();
     event.clip = clip;
-    event.volume = volume * (source.loop ? AudioSource::ambienceVolume : AudioSource::effectsVolume);
+    event.volume =
+        volume * (source.loop ? AudioSource::ambienceVolume : AudioSource::effectsVolume);
     event.oneShot = oneShot;
     event.stop = stop;
     e->recordAudio(std::move(event));

@@ -1,4 +1,3 @@
-#include "quiz/Spiegazioni.h"
 #include "quiz/ParserLivello2.h"
 
 #include <array>
@@ -18,6 +17,7 @@
 #include "platform/Ui.h"
 #include "quiz/ParserXML.h"
 #include "quiz/QuizScene.h"
+#include "quiz/Spiegazioni.h"
 
 namespace castelli {
 

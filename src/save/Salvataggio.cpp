@@ -5,8 +5,8 @@
 
 #include "maze/MazeSpawner.h"
 #include "maze/Risposta.h"
-#include "navigation/GameSettings.h"
 #include "navigation/Castles.h"
+#include "navigation/GameSettings.h"
 #include "navigation/PermanentLoading.h"
 #include "navigation/Progress.h"
 #include "navigation/SceneFlow.h"
