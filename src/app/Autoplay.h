@@ -1,49 +1,52 @@
-// `castelli autoplay`: a bot plays castles from "Home" to the end, headless, and reports their
-// times.
+// `castelli autoplay`: a bot plays castles from "Home" to the end, headless, with a player's
+// means only (the sticks, taps on buttons and on the lifts' labels; see bot/CastlePlayer.h), and
+// reports each castle: the level-1 time, the total time, the distance walked, the questions
+// answered right and wrong, the keys picked, the pages read, and OK or FAILED with the reason.
 //
-// The bot plays as a player would and through the same input paths as a script: it presses the
-// castle's button, closes the introductions, touches every letter pad and answers its question
-// right, fills the enigma board in the solution's order, checks it, then in the rooms touches
-// the right key and answers the final question right, and waits until "Home" is back. Every
-// action is a script line run by the script runner, so a button that is covered or cannot be
-// pressed stops the castle with the runner's own reason; every wait has a time limit.
+// With seeds it plays every seed from A to B on a fresh data directory and ends with a summary:
 //
-//     Engine engine;
-//     int code = runAutoplay(engine, {.castle = "bisaccia"}, std::cout);   // 0 or 1
+//     castelli autoplay --seeds 1..20 --language EN
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "bot/CastlePlayer.h"
 
 namespace castelli {
 
 class Engine;
-struct Castle;
 
 /// What the bot plays.
 struct AutoplayOptions {
     std::string castle;           ///< scene name of the one castle to play; "" plays all five
     std::string language = "IT";  ///< the language the game is played in, "IT" or "EN"
-    float timeLimit = 600.0f;     ///< game seconds a castle may take before the bot gives up
+    CastlePlayOptions play;       ///< mistakes, time limits
+    /// First and last seed to play, each on a fresh data directory; none: one run as set up.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> seeds;
 };
 
-/// How one castle went.
-struct CastleReport {
-    std::string castle;        ///< its scene name
-    std::string levelOneTime;  ///< the dungeon clock as stored under "tempo " + scene name
-    float totalTime = -1.0f;   ///< the castle's time at the victory (ParserLivello2.Timer); -1 none
-    int questions = 0;         ///< questions answered, the final one included
-    bool finished = false;     ///< "Finito" was stored and "Home" is back
-    std::string reason;        ///< why not, when not finished
-};
+/// Reads "A..B" (or a single "A") into a range of seeds; nothing for anything else.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> parseSeedRange(const std::string& text);
 
-/// Plays `castle` from "Home" (loaded first when another scene is in play) back to "Home".
-CastleReport playCastle(Engine& engine, const Castle& castle, float timeLimit);
-/// The report line: "bisaccia: level 1 21.82031 s, total 00:12:36.2, 6 questions, OK".
+/// The report line: "bisaccia: level 1 81.24 s, total 00:03:12.4, walked 812 m,
+/// 7 right 2 wrong, 2 keys, 4 pages, 2 rides, OK".
 std::string reportLine(const CastleReport& report);
-/// Stores the language, plays the castles the options name in table order and writes one report
-/// line for each to `out`; 0 when every castle was finished, 1 otherwise, 2 (said on stderr)
-/// for a castle name that is none of the five.
-int runAutoplay(Engine& engine, const AutoplayOptions& options, std::ostream& out);
+/// The closing summary of many reports: how many were finished and failed, median times.
+std::string summaryLine(const std::vector<CastleReport>& reports, int seeds);
+
+/// Runs `body` on a fresh engine (and, for seeds, a fresh data directory) seeded with the seed
+/// given, if any; returns what the body returns.
+using EngineRun = std::function<int(std::optional<std::uint32_t> seed,
+                                    const std::function<int(Engine&)>& body)>;
+
+/// Stores the language, plays the castles the options name in table order, for each seed, and
+/// writes one report line for each to `out` (and the summary with seeds); 0 when every castle
+/// was finished, 1 otherwise, 2 (said on stderr) for a castle name that is none of the five.
+int runAutoplay(const AutoplayOptions& options, const EngineRun& run, std::ostream& out);
 
 }  // namespace castelli

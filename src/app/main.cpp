@@ -178,6 +178,14 @@ int runCommandLine(int argc, char** argv) {
                                 "all five)");
     autoplayCommand->add_option("--language", autoplay.language, "IT (the default) or EN")
         ->check(CLI::IsMember({"IT", "EN"}));
+    autoplayCommand->add_option("--mistakes", autoplay.play.mistakes,
+                                "Wrong answers per castle (default 1): in the dungeon, keeping "
+                                "the last heart, and one to the final question")
+        ->check(CLI::NonNegativeNumber);
+    std::string autoplaySeeds;
+    autoplayCommand->add_option("--seeds", autoplaySeeds,
+                                "Plays every seed from A to B (\"A..B\"), each on a fresh data "
+                                "directory, and ends with a summary");
 
     try {
         app.parse(argc, argv);
@@ -221,8 +229,26 @@ int runCommandLine(int argc, char** argv) {
     }
 #endif
     if (app.got_subcommand(autoplayCommand)) {
-        return withEngine(common.dataDir, true,
-                          [&](Engine& engine) { return runAutoplay(engine, autoplay, std::cout); });
+        if (!autoplaySeeds.empty()) {
+            autoplay.seeds = parseSeedRange(autoplaySeeds);
+            if (!autoplay.seeds) {
+                std::cerr << "castelli autoplay: --seeds takes A..B, from a lower to a higher "
+                             "seed, not '"
+                          << autoplaySeeds << "'\n";
+                return 2;
+            }
+            if (!common.dataDir.empty()) {
+                std::cerr << "castelli autoplay: --seeds plays each seed on a fresh data "
+                             "directory; leave out --data-dir\n";
+                return 2;
+            }
+        }
+        const EngineRun run = [&](std::optional<std::uint32_t> seed,
+                                  const std::function<int(Engine&)>& body) {
+            if (seed) Random::seedAll(*seed);
+            return withEngine(common.dataDir, true, body);
+        };
+        return runAutoplay(autoplay, run, std::cout);
     }
 
     const std::string& size = playSize.empty() ? topSize : playSize;
