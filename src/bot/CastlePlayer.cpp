@@ -29,6 +29,7 @@
 #include "quiz/ParserXML.h"
 #include "quiz/QuizScene.h"
 #include "rooms/RoomsLayout.h"
+#include "platform/physics/PhysicsScene.h"
 
 namespace castelli {
 namespace {
@@ -92,9 +93,14 @@ class Player {
           finalMistakes_(options.mistakes > 0 ? 1 : 0) {}
 
     bool play() {
-        if (engine_.activeSceneName() != kHomeScene &&
-            !act("load " + inQuotes(kHomeScene) + "\nframes 2"))
-            return false;
+        // Back to "Home" as a player goes there, by the back key (which also clears the level
+        // that was in play); a scene without the back key's way home is loaded afresh.
+        if (engine_.activeSceneName() != kHomeScene) {
+            if (!act("key Escape\nframes 2")) return false;
+            if (!waitFor(5.0f, [&] { return loaded(kHomeScene); }) &&
+                !act("load " + inQuotes(kHomeScene) + "\nframes 2"))
+                return false;
+        }
         if (!act("press " + inQuotes("Canvas/Panel/" + std::string(castle_.homeButton)) +
                  "\nframes 1"))
             return false;
@@ -252,10 +258,9 @@ class Player {
         return nullptr;
     }
 
-    bool boardBuilt() const {
-        const Risposta* controller = Risposta::controller();
-        return controller && controller->finale;
-    }
+    // The board shows once the last letter is won (the controller's own flag can outlive a
+    // level left by the back key).
+    bool boardBuilt() const { return loaded(kLabirintoScene) && active(kBoard); }
 
     // ---- level 2 ----
 
@@ -381,7 +386,10 @@ class Player {
     // Walks the routes to `to`; the bot's place on them follows each waypoint it passes.
     Walk walkRoutes(Waypoint to, const std::string& what, const std::function<bool()>& interrupt,
                     float lastRadius) {
-        const std::vector<Waypoint> path = pathTo(to);
+        std::vector<Waypoint> path = pathTo(to);
+        // Where it stands is where it last arrived (a key's touch may have stopped it short of
+        // the route's end): no need to go back there first.
+        if (path.size() > 1) path.erase(path.begin());
         std::vector<glm::vec3> points;
         for (Waypoint w : path) points.push_back(point(w));
         std::size_t reached = 0;
@@ -462,7 +470,8 @@ class Player {
             float best = across(layout_.start, platform.centre) +
                          3.0f * std::fabs(layout_.start.y - platform.centre.y);
             for (std::size_t r = 0; r < layout_.routes.size(); ++r) {
-                for (std::size_t i = 0; i < layout_.routes[r].size(); ++i) {
+                // A route's end is a key's spot, often against a wall: not a way past.
+                for (std::size_t i = 0; i + 1 < layout_.routes[r].size(); ++i) {
                     const glm::vec3 p = layout_.routes[r][i];
                     const float d = across(p, platform.centre) + 3.0f * std::fabs(p.y - platform.centre.y);
                     if (d < best) {
@@ -565,15 +574,23 @@ class Player {
         const float yaw = headingTowards(standing, sign);
         if (!waitUntil([&] { return steering_.face(bodyYaw(), yaw); }, "the player to face the label of " + what))
             return false;
-        // Looking down at the deck to tap it, and up again after.
-        const auto pitch = [this] { return body() ? body()->transform().eulerAngles().x : 0.0f; };
-        if (!waitUntil([&] { return steering_.tilt(pitch(), 35.0f); }, "the player to look down"))
-            return false;
-        const glm::vec3 toward = glm::normalize(glm::vec3(sign.x - standing.x, 0.0f, sign.z - standing.z));
+        // Looking down at a spot of the deck ahead, so that it lies mid-screen, clear of the
+        // controls at the screen's edges; up again after the tap.
+        const glm::vec3 toward =
+            glm::normalize(glm::vec3(sign.x - standing.x, 0.0f, sign.z - standing.z));
         const glm::vec3 spot =
-            glm::vec3(standing.x, deckTop(platform, deck), standing.z) + toward * 1.2f;
-        const std::optional<glm::vec2> onScreen = screenPoint(spot);
-        if (!onScreen) return fail("the deck of " + what + " is not on the screen");
+            glm::vec3(standing.x, deckTop(platform, deck), standing.z) +
+            toward * std::min(1.0f, 0.5f * std::min(platform.size.x, platform.size.z) - 0.2f);
+        const Camera* camera = engine_.mainCamera();
+        if (!camera) return fail("no camera to see " + what);
+        const glm::vec3 eye = camera->transform().position();
+        const float down = glm::degrees(std::atan2(eye.y - spot.y, across(eye, spot)));
+        const auto pitch = [this] { return body() ? body()->transform().eulerAngles().x : 0.0f; };
+        if (!waitUntil([&] { return steering_.tilt(pitch(), std::clamp(down, 0.0f, 80.0f)); },
+                       "the player to look down"))
+            return false;
+        const std::optional<glm::vec2> onScreen = deckOnScreen(deck, spot);
+        if (!onScreen) return fail("the deck of " + what + " is not to be seen clear of the controls");
         const float from = deck.transform().position().y;
         engine_.input().queueTap(*onScreen);
         frame();
@@ -643,6 +660,25 @@ class Player {
                         " units, the body " + number(glm::length(moved)) + " and is at " + at(bodyPosition()) +
                         ", the deck's top at y " + number(deckTop(platform, deck)));
         return true;
+    }
+
+    // A point of the screen where a finger reaches the deck: the spot's own if nothing stands
+    // between, else the nearest one up or down the screen's middle column.
+    std::optional<glm::vec2> deckOnScreen(const GameObject& deck, glm::vec3 spot) const {
+        PhysicsScene* physics = physicsOf(engine_.activeScene());
+        if (!physics) return std::nullopt;
+        const auto reaches = [&](glm::vec2 p) {
+            const auto hit = physics->cameraRayCast(p);
+            return hit && hit->object == &deck &&
+                   engine_.ui().raycast(engine_.ui().screenToCanvas(p)) == nullptr;
+        };
+        const std::optional<glm::vec2> first = screenPoint(spot);
+        if (first && reaches(*first)) return first;
+        const glm::vec2 screen = glm::vec2(engine_.screenSize());
+        for (float y = screen.y * 0.5f; y > 0.0f; y -= 10.0f) {
+            if (reaches({screen.x * 0.5f, y})) return glm::vec2(screen.x * 0.5f, y);
+        }
+        return std::nullopt;
     }
 
     std::optional<glm::vec2> screenPoint(glm::vec3 world) const {
