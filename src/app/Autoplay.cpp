@@ -49,8 +49,8 @@ std::string reportLine(const CastleReport& report) {
     line += ", total ";
     line += report.totalTime < 0 ? "-" : ParserLivello2::durationText(report.totalTime);
     line += ", walked " + fixed(report.walked, 0) + " m";
-    line += ", " + std::to_string(report.right) + " right " + std::to_string(report.wrong) +
-            " wrong";
+    line +=
+        ", " + std::to_string(report.right) + " right " + std::to_string(report.wrong) + " wrong";
     line += ", " + std::to_string(report.keys) + (report.keys == 1 ? " key" : " keys");
     line += ", " + std::to_string(report.pages) + (report.pages == 1 ? " page" : " pages");
     line += ", " + std::to_string(report.rides) + (report.rides == 1 ? " ride" : " rides");

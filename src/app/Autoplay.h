@@ -41,8 +41,8 @@ std::string summaryLine(const std::vector<CastleReport>& reports, int seeds);
 
 /// Runs `body` on a fresh engine (and, for seeds, a fresh data directory) seeded with the seed
 /// given, if any; returns what the body returns.
-using EngineRun = std::function<int(std::optional<std::uint32_t> seed,
-                                    const std::function<int(Engine&)>& body)>;
+using EngineRun =
+    std::function<int(std::optional<std::uint32_t> seed, const std::function<int(Engine&)>& body)>;
 
 /// Stores the language, plays the castles the options name in table order, for each seed, and
 /// writes one report line for each to `out` (and the summary with seeds); 0 when every castle

@@ -178,9 +178,10 @@ int runCommandLine(int argc, char** argv) {
                                 "all five)");
     autoplayCommand->add_option("--language", autoplay.language, "IT (the default) or EN")
         ->check(CLI::IsMember({"IT", "EN"}));
-    autoplayCommand->add_option("--mistakes", autoplay.play.mistakes,
-                                "Wrong answers per castle (default 1): in the dungeon, keeping "
-                                "the last heart, and one to the final question")
+    autoplayCommand
+        ->add_option("--mistakes", autoplay.play.mistakes,
+                     "Wrong answers per castle (default 1): in the dungeon, keeping "
+                     "the last heart, and one to the final question")
         ->check(CLI::NonNegativeNumber);
     std::string autoplaySeeds;
     autoplayCommand->add_option("--seeds", autoplaySeeds,

@@ -24,12 +24,12 @@
 #include "platform/Prefs.h"
 #include "platform/Rendering.h"
 #include "platform/Ui.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/script/ScriptRunner.h"
 #include "quiz/ParserLivello2.h"
 #include "quiz/ParserXML.h"
 #include "quiz/QuizScene.h"
 #include "rooms/RoomsLayout.h"
-#include "platform/physics/PhysicsScene.h"
 
 namespace castelli {
 namespace {
@@ -93,6 +93,11 @@ class Player {
           finalMistakes_(options.mistakes > 0 ? 1 : 0) {}
 
     bool play() {
+        // A dungeon of this castle already in play is played on from where the player stands.
+        if (loaded(kLabirintoScene) && progress::castello() == castle_.sceneName) {
+            if (!playDungeon()) return false;
+            return finishRooms();
+        }
         // Back to "Home" as a player goes there, by the back key (which also clears the level
         // that was in play); a scene without the back key's way home is loaded afresh.
         if (engine_.activeSceneName() != kHomeScene) {
@@ -108,6 +113,11 @@ class Player {
                        "the dungeon"))
             return false;
         if (loaded(kLabirintoScene) && !playDungeon()) return false;
+        return finishRooms();
+    }
+
+  private:
+    bool finishRooms() {
         // Also when level 1 was solved in an earlier session and the rooms came at once.
         report_.levelOneTime = engine_.prefs().getString(progress::timeKey(castle_.sceneName));
         try {
@@ -118,7 +128,6 @@ class Player {
         return playRooms();
     }
 
-  private:
     // ---- level 1 ----
 
     bool playDungeon() {
@@ -156,7 +165,8 @@ class Player {
                 "a letter pad or the enigma board");
         }
         std::vector<GridCell> goals;
-        for (const GameObject* pad : pads) goals.push_back(cellOf(*spawner, pad->transform().position()));
+        for (const GameObject* pad : pads)
+            goals.push_back(cellOf(*spawner, pad->transform().position()));
         const GridCell from = cellOf(*spawner, bodyPosition());
         const std::vector<GridCell> route = mazeRoute(maze, from, goals);
         if (route.empty()) {
@@ -173,7 +183,8 @@ class Player {
             points.push_back(mazeCellPosition(route[i].row, route[i].column, spawner->CellWidth,
                                               spawner->CellHeight, spawner->AddGaps));
         points.push_back(pad->transform().position());
-        const Walk walked = walk(points, what, [&] { return questionOpen(); }, 0.2f);
+        const Walk walked = walk(
+            points, what, [&] { return questionOpen(); }, 0.2f);
         if (walked == Walk::Failed) return false;
         return walked == Walk::Interrupted ||
                waitUntil([&] { return questionOpen(); }, "the question of " + what);
@@ -230,7 +241,9 @@ class Player {
         return true;
     }
 
-    bool check() { return act("press " + inQuotes(std::string(kBoard) + "/Controlla") + "\nframes 1"); }
+    bool check() {
+        return act("press " + inQuotes(std::string(kBoard) + "/Controlla") + "\nframes 1");
+    }
 
     // Taps the free tiles in the word's order.
     bool fillBoard(const std::string& word) {
@@ -321,8 +334,8 @@ class Player {
         const glm::vec3 spot = nearest->transform().position();
         if (!walkToKey(*nearest, "a wrong key")) return false;
         if (active(quiz::kRoomsPanel))
-            return fail("the route to the wrong key at " + at(spot) + " runs into the right key at " +
-                        at(bodyPosition()));
+            return fail("the route to the wrong key at " + at(spot) +
+                        " runs into the right key at " + at(bodyPosition()));
         return report_.keys > keysBefore || fail("the wrong key showed no pages");
     }
 
@@ -402,16 +415,16 @@ class Player {
     // final question).
     bool walkToKey(const GameObject& key, const std::string& what) {
         const std::optional<int> route = routeOf(key);
-        if (!route) return fail("no route of the rooms file ends at " + what + " " +
-                                at(key.transform().position()));
+        if (!route)
+            return fail("no route of the rooms file ends at " + what + " " +
+                        at(key.transform().position()));
         const ObjectRef ref = key.ref();
         const glm::vec3 spot = key.transform().position();
-        const Waypoint end{*route,
-                           static_cast<int>(layout_.routes[static_cast<std::size_t>(*route)].size()) - 1};
+        const Waypoint end{
+            *route, static_cast<int>(layout_.routes[static_cast<std::size_t>(*route)].size()) - 1};
         while (true) {
-            const Walk walked =
-                walkRoutes(end, what + " " + at(spot),
-                           [&] { return roomsEvent(); }, 0.2f);
+            const Walk walked = walkRoutes(
+                end, what + " " + at(spot), [&] { return roomsEvent(); }, 0.2f);
             if (walked == Walk::Failed) return false;
             if (walked == Walk::Arrived &&
                 !waitUntil([&] { return roomsEvent(); },
@@ -473,7 +486,8 @@ class Player {
                 // A route's end is a key's spot, often against a wall: not a way past.
                 for (std::size_t i = 0; i + 1 < layout_.routes[r].size(); ++i) {
                     const glm::vec3 p = layout_.routes[r][i];
-                    const float d = across(p, platform.centre) + 3.0f * std::fabs(p.y - platform.centre.y);
+                    const float d =
+                        across(p, platform.centre) + 3.0f * std::fabs(p.y - platform.centre.y);
                     if (d < best) {
                         best = d;
                         nearest = {static_cast<int>(r), static_cast<int>(i)};
@@ -482,8 +496,9 @@ class Player {
             }
             const std::string what = platform.name + " " + at(platform.centre);
             if (walkRoutes(nearest, "the way to " + what, {}, 0.6f) != Walk::Arrived) return false;
-            const bool rode = platform.kind == RoomsPlatform::Kind::Lift ? rideLift(platform, *deck)
-                                                                         : rideFerry(platform, *deck);
+            const bool rode = platform.kind == RoomsPlatform::Kind::Lift
+                                  ? rideLift(platform, *deck)
+                                  : rideFerry(platform, *deck);
             if (!rode) return false;
             if (walk({point(at_)}, "the way back from " + what, {}, 0.6f) != Walk::Arrived)
                 return false;
@@ -495,9 +510,9 @@ class Player {
     GameObject* platformObject(const RoomsPlatform& platform) const {
         GameObject* found = nullptr;
         // Within its travel of where the file puts it.
-        float best = 1.0f + (platform.kind == RoomsPlatform::Kind::Lift
-                                 ? platform.rise
-                                 : platform.speed * platform.seconds);
+        float best =
+            1.0f + (platform.kind == RoomsPlatform::Kind::Lift ? platform.rise
+                                                               : platform.speed * platform.seconds);
         for (GameObject* object : engine_.findAllByName(platform.name, false)) {
             const float d = glm::distance(object->transform().position(), platform.centre);
             if (d < best) {
@@ -512,7 +527,9 @@ class Player {
         return deck.transform().position().y + platform.size.y * 0.5f;
     }
 
-    bool standingOn(float top) const { return std::fabs(bodyPosition().y - kStandHeight - top) < kStandTolerance; }
+    bool standingOn(float top) const {
+        return std::fabs(bodyPosition().y - kStandHeight - top) < kStandTolerance;
+    }
 
     bool boardDeck(const RoomsPlatform& platform, const GameObject& deck, const std::string& what) {
         if (walk({deck.transform().position()}, "the deck of " + what, {}, 0.3f) != Walk::Arrived)
@@ -533,13 +550,16 @@ class Player {
         float nearest = 2.5f;
         for (const RoomsBox& box : layout_.boxes) {
             const glm::vec3 half = box.size * 0.5f;
-            if (!box.solid || box.turn != glm::vec3(0.0f) || box.size.x < 1.0f || box.size.z < 1.0f ||
-                std::fabs(box.centre.y + half.y - (platform.centre.y + platform.size.y * 0.5f +
-                                                   platform.rise)) > 1.5f)
+            if (!box.solid || box.turn != glm::vec3(0.0f) || box.size.x < 1.0f ||
+                box.size.z < 1.0f ||
+                std::fabs(box.centre.y + half.y -
+                          (platform.centre.y + platform.size.y * 0.5f + platform.rise)) > 1.5f)
                 continue;
             const glm::vec3 c = deck.transform().position();
-            const float dx = std::max(std::fabs(c.x - box.centre.x) - half.x - platform.size.x * 0.5f, 0.0f);
-            const float dz = std::max(std::fabs(c.z - box.centre.z) - half.z - platform.size.z * 0.5f, 0.0f);
+            const float dx =
+                std::max(std::fabs(c.x - box.centre.x) - half.x - platform.size.x * 0.5f, 0.0f);
+            const float dz =
+                std::max(std::fabs(c.z - box.centre.z) - half.z - platform.size.z * 0.5f, 0.0f);
             if (std::hypot(dx, dz) < nearest) {
                 nearest = std::hypot(dx, dz);
                 lookout = &box;
@@ -548,13 +568,16 @@ class Player {
         if (lookout) {
             const glm::vec3 half = lookout->size * 0.5f;
             const glm::vec3 c = deck.transform().position();
-            const glm::vec3 target{
-                std::clamp(c.x, lookout->centre.x - half.x + 0.8f, lookout->centre.x + half.x - 0.8f),
-                top, std::clamp(c.z, lookout->centre.z - half.z + 0.8f, lookout->centre.z + half.z - 0.8f)};
+            const glm::vec3 target{std::clamp(c.x, lookout->centre.x - half.x + 0.8f,
+                                              lookout->centre.x + half.x - 0.8f),
+                                   top,
+                                   std::clamp(c.z, lookout->centre.z - half.z + 0.8f,
+                                              lookout->centre.z + half.z - 0.8f)};
             const float floor = lookout->centre.y + half.y;
-            const std::string off = "stepping off " + what + " onto " + lookout->name + " (the deck stops at y " +
-                                    number(top) + ", " + lookout->name + "'s floor is at y " + number(floor) +
-                                    ", " + number(nearest) + " across)";
+            const std::string off = "stepping off " + what + " onto " + lookout->name +
+                                    " (the deck stops at y " + number(top) + ", " + lookout->name +
+                                    "'s floor is at y " + number(floor) + ", " + number(nearest) +
+                                    " across)";
             if (walk({target}, off, {}, 0.4f) != Walk::Arrived) return false;
             if (!standingOn(floor))
                 return fail("fell " + off + ": the body is at " + at(bodyPosition()));
@@ -572,7 +595,8 @@ class Player {
         const glm::vec3 sign = label->transform().position();
         const glm::vec3 standing = bodyPosition();
         const float yaw = headingTowards(standing, sign);
-        if (!waitUntil([&] { return steering_.face(bodyYaw(), yaw); }, "the player to face the label of " + what))
+        if (!waitUntil([&] { return steering_.face(bodyYaw(), yaw); },
+                       "the player to face the label of " + what))
             return false;
         // Looking down at a spot of the deck ahead, so that it lies mid-screen, clear of the
         // controls at the screen's edges; up again after the tap.
@@ -590,14 +614,16 @@ class Player {
                        "the player to look down"))
             return false;
         const std::optional<glm::vec2> onScreen = deckOnScreen(deck, spot);
-        if (!onScreen) return fail("the deck of " + what + " is not to be seen clear of the controls");
+        if (!onScreen)
+            return fail("the deck of " + what + " is not to be seen clear of the controls");
         const float from = deck.transform().position().y;
         engine_.input().queueTap(*onScreen);
         frame();
         frame();
         if (!waitUntil([&] { return steering_.tilt(pitch(), 0.0f); }, "the player to look up"))
             return false;
-        if (!waitFor(2.0f, [&] { return std::fabs(deck.transform().position().y - from) > 0.05f; })) {
+        if (!waitFor(2.0f,
+                     [&] { return std::fabs(deck.transform().position().y - from) > 0.05f; })) {
             char where[64];
             std::snprintf(where, sizeof where, "(%.0f, %.0f)", onScreen->x, onScreen->y);
             return fail(what + " did not move when its deck was tapped at screen point " + where);
@@ -627,10 +653,12 @@ class Player {
             const glm::vec3 d = deck.transform().position();
             const glm::vec3 b = bodyPosition();
             if (std::fabs(b.x - d.x) < platform.size.x * 0.5f - 0.5f &&
-                std::fabs(b.z - d.z) < platform.size.z * 0.5f - 0.5f && standingOn(deckTop(platform, deck)))
+                std::fabs(b.z - d.z) < platform.size.z * 0.5f - 0.5f &&
+                standingOn(deckTop(platform, deck)))
                 break;
             if (engine_.time() > until || engine_.time() >= deadline_)
-                return fail("could not board " + what + ": the body is at " + at(b) + ", the deck at " + at(d));
+                return fail("could not board " + what + ": the body is at " + at(b) +
+                            ", the deck at " + at(d));
             steering_.steer(b, bodyYaw(), d);
             frame();
         }
@@ -656,8 +684,9 @@ class Player {
         const glm::vec3 moved = bodyPosition() - bodyFrom;
         if (glm::length(glm::vec2(carried.x - moved.x, carried.z - moved.z)) > 0.3f ||
             !standingOn(deckTop(platform, deck)))
-            return fail(what + " did not carry the player: the deck went " + number(glm::length(carried)) +
-                        " units, the body " + number(glm::length(moved)) + " and is at " + at(bodyPosition()) +
+            return fail(what + " did not carry the player: the deck went " +
+                        number(glm::length(carried)) + " units, the body " +
+                        number(glm::length(moved)) + " and is at " + at(bodyPosition()) +
                         ", the deck's top at y " + number(deckTop(platform, deck)));
         return true;
     }
@@ -690,7 +719,8 @@ class Player {
         const glm::vec2 screen = glm::vec2(engine_.screenSize());
         const float halfHeight = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
         const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
-        const glm::vec2 ndc{local.x / local.z / (halfHeight * aspect), local.y / local.z / halfHeight};
+        const glm::vec2 ndc{local.x / local.z / (halfHeight * aspect),
+                            local.y / local.z / halfHeight};
         if (std::fabs(ndc.x) > 0.95f || std::fabs(ndc.y) > 0.95f) return std::nullopt;
         return (ndc + 1.0f) * 0.5f * screen;
     }
@@ -705,7 +735,8 @@ class Player {
         std::size_t next = 0;
         const auto remaining = [&](glm::vec3 from) {
             float left = across(from, points[next]);
-            for (std::size_t i = next + 1; i < points.size(); ++i) left += glm::distance(points[i - 1], points[i]);
+            for (std::size_t i = next + 1; i < points.size(); ++i)
+                left += glm::distance(points[i - 1], points[i]);
             return left;
         };
         float best = std::numeric_limits<float>::max();
@@ -744,8 +775,9 @@ class Player {
     }
 
     std::string stuck(const std::string& what, glm::vec3 target) const {
-        std::string why = "stuck for " + number(options_.stuckSeconds) + " s at " + at(bodyPosition()) +
-                          " on the way to " + what + ", next point " + at(target) + "; last 5 s:";
+        std::string why = "stuck for " + number(options_.stuckSeconds) + " s at " +
+                          at(bodyPosition()) + " on the way to " + what + ", next point " +
+                          at(target) + "; last 5 s:";
         // One position a second, oldest first.
         float shown = -1.0f;
         for (const auto& [time, p] : history_) {
@@ -770,7 +802,8 @@ class Player {
         if (last_ && glm::distance(*last_, p) < 3.0f) report_.walked += glm::distance(*last_, p);
         last_ = p;
         history_.emplace_back(engine_.time(), p);
-        while (!history_.empty() && history_.front().first < engine_.time() - 5.0f) history_.pop_front();
+        while (!history_.empty() && history_.front().first < engine_.time() - 5.0f)
+            history_.pop_front();
     }
 
     GameObject* body() const { return engine_.find(kPlayer); }
@@ -792,18 +825,21 @@ class Player {
 
     // Presses an answer that the bank marks right or wrong, once the question can be answered.
     bool answer(bool wrong) {
-        const std::string_view panel = loaded(kLabirintoScene) ? quiz::kDungeonPanel : quiz::kRoomsPanel;
+        const std::string_view panel =
+            loaded(kLabirintoScene) ? quiz::kDungeonPanel : quiz::kRoomsPanel;
         const bool ready = waitUntil(
             [&] {
                 for (std::string_view name : quiz::kAnswerButtons) {
-                    const GameObject* button = engine_.find(std::string(panel) + "/" + std::string(name));
+                    const GameObject* button =
+                        engine_.find(std::string(panel) + "/" + std::string(name));
                     const Button* b = button ? button->getComponent<Button>() : nullptr;
                     if (b && b->interactable && button->activeInHierarchy()) return true;
                 }
                 return false;
             },
             "the answers of the question");
-        if (!ready || !act(wrong ? "answer wrong\nframes 1" : "answer right\nframes 1")) return false;
+        if (!ready || !act(wrong ? "answer wrong\nframes 1" : "answer right\nframes 1"))
+            return false;
         ++(wrong ? report_.wrong : report_.right);
         return true;
     }

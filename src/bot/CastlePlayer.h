@@ -26,29 +26,30 @@ struct Castle;
 
 /// How the bot plays a castle.
 struct CastlePlayOptions {
-    int mistakes = 1;             ///< wrong answers to give per castle (the last heart is kept)
-    float timeLimit = 1200.0f;    ///< game seconds a castle may take in all
-    float stuckSeconds = 20.0f;   ///< game seconds without progress toward a target
-    bool rideLifts = true;        ///< ride every lift and ferry of the rooms on the way
+    int mistakes = 1;            ///< wrong answers to give per castle (the last heart is kept)
+    float timeLimit = 1200.0f;   ///< game seconds a castle may take in all
+    float stuckSeconds = 20.0f;  ///< game seconds without progress toward a target
+    bool rideLifts = true;       ///< ride every lift and ferry of the rooms on the way
 };
 
 /// How one castle went.
 struct CastleReport {
-    std::string castle;        ///< its scene name
-    std::string levelOneTime;  ///< the dungeon clock as stored under "tempo " + scene name
+    std::string castle;             ///< its scene name
+    std::string levelOneTime;       ///< the dungeon clock as stored under "tempo " + scene name
     float levelOneSeconds = -1.0f;  ///< the same as a number; -1 none
-    float totalTime = -1.0f;   ///< the castle's time at the victory (ParserLivello2.Timer); -1 none
-    float walked = 0.0f;       ///< units the body travelled, carried ones included
-    int right = 0;             ///< questions answered right, the final one included
-    int wrong = 0;             ///< questions answered wrong
-    int keys = 0;              ///< keys picked up, the right one included
-    int pages = 0;             ///< pages of the wrong keys' sets read
-    int rides = 0;             ///< lifts and ferries ridden
-    bool finished = false;     ///< "Finito" was stored and "Home" is back
-    std::string reason;        ///< why not, when not finished
+    float totalTime = -1.0f;  ///< the castle's time at the victory (ParserLivello2.Timer); -1 none
+    float walked = 0.0f;      ///< units the body travelled, carried ones included
+    int right = 0;            ///< questions answered right, the final one included
+    int wrong = 0;            ///< questions answered wrong
+    int keys = 0;             ///< keys picked up, the right one included
+    int pages = 0;            ///< pages of the wrong keys' sets read
+    int rides = 0;            ///< lifts and ferries ridden
+    bool finished = false;    ///< "Finito" was stored and "Home" is back
+    std::string reason;       ///< why not, when not finished
 };
 
-/// Plays `castle` from "Home" (loaded first when another scene is in play) back to "Home".
+/// Plays `castle` from "Home" (gone back to when another scene is in play) back to "Home"; a
+/// dungeon of this castle already in play is played on from where the player stands.
 CastleReport playCastle(Engine& engine, const Castle& castle, const CastlePlayOptions& options);
 
 }  // namespace castelli

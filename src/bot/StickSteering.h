@@ -25,15 +25,16 @@ class StickSteering {
   public:
     /// How the sticks are read by the controller being steered.
     struct Settings {
-        float turnPerStep = 1.7f;    ///< degrees a physics step at full look deflection
-        float arriveRadius = 0.4f;   ///< units across the ground: the point is reached
-        float walkWithin = 75.0f;    ///< degrees of heading error beyond which it turns in place
+        float turnPerStep = 1.7f;   ///< degrees a physics step at full look deflection
+        float arriveRadius = 0.4f;  ///< units across the ground: the point is reached
+        float walkWithin = 75.0f;   ///< degrees of heading error beyond which it turns in place
         std::string lookAxis = "HorizontalLook";
         std::string tiltAxis = "VerticalLook";  ///< pushed up, it raises the view
     };
 
     explicit StickSteering(Input& input) : StickSteering(input, Settings{}) {}
-    StickSteering(Input& input, Settings settings) : input_(input), settings_(std::move(settings)) {}
+    StickSteering(Input& input, Settings settings)
+        : input_(input), settings_(std::move(settings)) {}
     ~StickSteering() { release(); }
     StickSteering(const StickSteering&) = delete;
     StickSteering& operator=(const StickSteering&) = delete;
