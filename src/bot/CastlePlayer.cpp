@@ -783,7 +783,8 @@ class Player {
         for (const auto& [time, p] : history_) {
             if (shown >= 0.0f && time - shown < 1.0f) continue;
             shown = time;
-            why += " " + at(p);
+            why += ' ';
+            why += at(p);
         }
         return why;
     }
