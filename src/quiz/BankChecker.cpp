@@ -24,6 +24,12 @@ struct QuestionInfo {
     int line = 0;
     int answers = 0;
     int rightIndex = -1;  // the one right answer, or -1 when there is none or more than one
+    // What teaches it: the in-depth page it names, and the right answer's words.
+    std::optional<std::string> page;  // attribute "pagina"
+    std::string rightText;            // the right answer, or its "nella-pagina" wording
+    int rightLine = 0;
+    bool pageWording = false;  // rightText comes from "nella-pagina"
+    bool hasWhy = false;  // a <perche> after the answers
 };
 
 struct SectionInfo {
@@ -150,6 +156,42 @@ bool endsWith(std::string_view s, std::string_view suffix) {
 
 bool startsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
+}
+
+// "IT" or "EN" from a file named NAMEIT.xml or NAMEEN.xml, else nothing.
+std::string languageOf(const fs::path& file) {
+    const std::string stem = file.stem().string();
+    for (std::string_view code : {kItalian, kEnglish}) {
+        if (endsWith(stem, code)) return std::string(code);
+    }
+    return {};
+}
+
+// A text folded for finding an answer in a page: runs of spaces and line breaks read as one
+// space, and letters as lower case (A to Z, and the accented capitals of Latin-1 such as "È").
+std::string foldForSearch(std::string_view text) {
+    std::string out;
+    bool space = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            space = true;
+            continue;
+        }
+        if (space && !out.empty()) out.push_back(' ');
+        space = false;
+        if (c >= 'A' && c <= 'Z') {
+            out.push_back(static_cast<char>(c - 'A' + 'a'));
+        } else if (c == 0xC3 && i + 1 < text.size()) {
+            const unsigned char next = static_cast<unsigned char>(text[++i]);
+            out.push_back(static_cast<char>(c));
+            const bool capital = next >= 0x80 && next <= 0x9E && next != 0x97;
+            out.push_back(static_cast<char>(capital ? next + 0x20 : next));
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out;
 }
 
 BankKind kindOf(const fs::path& file) {
@@ -338,7 +380,63 @@ class Checker {
         }
     }
 
+    // Every question names the in-depth page that teaches it, that page states its right
+    // answer, and the question carries its why line. Checked against the castle's pages in
+    // the bank's language: always for the game's own content, and for a draft whose pages/
+    // folder holds that castle's file.
+    void checkPageLinks(const BankInfo& bank, const std::vector<PageInfo>& pageFiles) {
+        const std::string language = languageOf(bank.file);
+        if (!bank.readable || language.empty()) return;
+        for (const CastleInfo& castle : bank.castles) {
+            const Castle* known = castleByBankTag(castle.tag);
+            if (!known) continue;
+            const std::string pagesName = std::string(known->pagesKey) + language + ".xml";
+            auto found = std::find_if(pageFiles.begin(), pageFiles.end(), [&](const PageInfo& p) {
+                return p.file.filename() == pagesName;
+            });
+            if (found == pageFiles.end() || !found->pages) continue;
+            for (const QuestionInfo& question : castle.domande.questions) {
+                checkQuestionTaught(bank.file, question, found->file, *found->pages);
+            }
+        }
+    }
+
   private:
+    void checkQuestionTaught(const fs::path& file, const QuestionInfo& question,
+                             const fs::path& pagesFile, const CastlePages& pages) {
+        if (!question.hasWhy) {
+            fault(file, question.line,
+                  "question without its why line: add <" + std::string(kWhyElement) +
+                      "> after the answers");
+        }
+        if (!question.page) {
+            fault(file, question.line,
+                  "question names no page: add " + std::string(kPageAttribute) +
+                      "=\"...\" with the title of the in-depth page that teaches it");
+            return;
+        }
+        const std::vector<Page>& inDepth = pages.approfondimenti;
+        auto page = std::find_if(inDepth.begin(), inDepth.end(),
+                                 [&](const Page& p) { return p.title == *question.page; });
+        if (page == inDepth.end()) {
+            fault(file, question.line,
+                  std::string(kPageAttribute) + "=" + inQuotes(*question.page) +
+                      ": no in-depth page of " + pagesFile.filename().string() + " has that title");
+            return;
+        }
+        if (question.rightText.empty() ||
+            foldForSearch(page->text).find(foldForSearch(question.rightText)) !=
+                std::string::npos) {
+            return;
+        }
+        fault(file, question.rightLine,
+              "the page " + inQuotes(page->title) + " does not hold " +
+                  (question.pageWording ? "the page's wording " : "the right answer ") +
+                  inQuotes(question.rightText) +
+                  ": reword one of them, or give the page's words in " + kPageWordingAttribute +
+                  "=\"...\"");
+    }
+
     int lineOf(const pugi::xml_node& node) const { return lines_->lineAt(node.offset_debug()); }
     void fault(const pugi::xml_node& node, std::string message) {
         fault(file_, lineOf(node), std::move(message));
@@ -480,6 +578,21 @@ class Checker {
         }
     }
 
+    // A question may end with its why line, <perche>, which the game shows after the answer.
+    // Returns how many of `parts` the question uses: 3 with the why line, else 2.
+    std::size_t checkWhyLine(const std::vector<pugi::xml_node>& parts, QuestionInfo& question) {
+        if (parts.size() < 3 || std::string_view(parts[2].name()) != kWhyElement) return 2;
+        question.hasWhy = true;
+        const std::string why = wholeText(parts[2]);
+        checkText(parts[2], why, "why line");
+        const int chars = countCharacters(why);
+        if (chars > kMaxWhyChars) {
+            fault(parts[2], "why line of " + counted(chars, "character") + "; it holds at most " +
+                                std::to_string(kMaxWhyChars));
+        }
+        return 3;
+    }
+
     QuestionInfo readQuestion(const pugi::xml_node& node) {
         QuestionInfo question;
         question.line = lineOf(node);
@@ -493,11 +606,13 @@ class Checker {
             fault(node, "question without answers: its second element must list them");
             return question;
         }
-        if (parts.size() > 2) {
-            fault(parts[2],
-                  "a question has two parts, its text and its answers; the game "
+        const std::size_t known = checkWhyLine(parts, question);
+        if (parts.size() > known) {
+            fault(parts[known],
+                  "a question has its text, its answers and its <perche>; the game "
                   "ignores this one");
         }
+        if (pugi::xml_attribute page = node.attribute(kPageAttribute)) question.page = page.value();
         const pugi::xml_node list = parts[1];
         std::map<std::string, int> seen;  // answer text -> line
         int rights = 0;
@@ -517,6 +632,10 @@ class Checker {
             } else if (std::string_view(name.value()) == "vera") {
                 ++rights;
                 question.rightIndex = index;
+                pugi::xml_attribute wording = answer.attribute(kPageWordingAttribute);
+                question.rightText = wording ? wording.value() : text;
+                question.pageWording = static_cast<bool>(wording);
+                question.rightLine = lineOf(answer);
             } else {
                 std::string folded;
                 for (char c : std::string_view(name.value())) {
@@ -747,6 +866,7 @@ BankCheckReport checkBanks(const fs::path& dir) {
         banks, [&](const BankInfo& it, const BankInfo& en) { checker.compareBanks(it, en); }, lone);
     pairTwins(
         pages, [&](const PageInfo& it, const PageInfo& en) { checker.comparePages(it, en); }, lone);
+    for (const BankInfo& bank : banks) checker.checkPageLinks(bank, pages);
 
     if (complete) {
         for (const char* base : {"ProvaReading", "Livello2"}) {

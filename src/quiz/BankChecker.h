@@ -24,6 +24,15 @@ inline constexpr int kMaxAnswers = 4;
 inline constexpr int kMinSolutionLetters = 4;
 inline constexpr int kMaxSolutionLetters = 12;
 
+/// What ties a question to what teaches it: the attribute of <domanda> naming the title of
+/// the in-depth page that states its answer, the attribute of the right answer giving the
+/// page's own wording where it differs, and the why line after the answers, shown once the
+/// question is answered. The game's question reader passes over all three.
+inline constexpr const char* kPageAttribute = "pagina";
+inline constexpr const char* kPageWordingAttribute = "nella-pagina";
+inline constexpr const char* kWhyElement = "perche";
+inline constexpr int kMaxWhyChars = 160;
+
 /// Minimum counts of the game's own content, per castle and language.
 inline constexpr int kMinDungeonQuestions = 24;  ///< "domande" of ProvaReading
 inline constexpr int kMinEnigmas = 3;            ///< "anagrammi" of ProvaReading

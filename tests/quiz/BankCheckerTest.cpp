@@ -78,6 +78,15 @@ TEST(BankChecker, EachFaultIsReportedWithFileAndLine) {
         {"page-title-too-long", "pages/bisacciaIT.xml", 3, "title of 44 characters"},
         {"page-twin-missing", "pages/bisacciaIT.xml", 3, "has 2 pages, its English twin"},
         {"page-wrong-name", "pages/bisacciaIT.xml", 1, "the game looks for it as morraIT.xml"},
+        {"question-without-page", "ProvaReadingIT.xml", 12, "question names no page"},
+        {"page-unknown", "ProvaReadingIT.xml", 12, "pagina=\"Altro\": no in-depth page"},
+        {"answer-not-in-page", "ProvaReadingIT.xml", 16,
+         "does not hold the right answer \"Come luogo di caccia\""},
+        {"wording-not-in-page", "ProvaReadingIT.xml", 16,
+         "does not hold the page's wording \"luogo di caccia\""},
+        {"why-missing", "ProvaReadingIT.xml", 12, "question without its why line"},
+        {"why-empty", "ProvaReadingIT.xml", 18, "why line is empty"},
+        {"why-too-long", "ProvaReadingIT.xml", 18, "why line of 177 characters"},
     };
     for (const Case& c : cases) {
         const std::filesystem::path dir = kFixtures / c.fixture;

@@ -111,6 +111,13 @@ TEST(QuestionBank, QuestionsFollowEveryRuleOfTheFormat) {
               "</anything>"),
          BankStatus::Ok,
          {question("x", {{"a", true}})}},
+        {"the page link, the page's wording and the why line change nothing that is read",
+         bank("<domanda pagina=\"Il castello\"><testo>x</testo><risposte>"
+              "<risposta name=\"falsa\">a</risposta>"
+              "<risposta name=\"vera\" nella-pagina=\"bi\">b</risposta></risposte>"
+              "<perche>Perché sì.</perche></domanda>"),
+         BankStatus::Ok,
+         {question("x", {{"a", false}, {"b", true}})}},
         {"other castles and other children of the castle are skipped",
          "<b><torella><domande>" + simpleQuestion("torella") +
              "</domande></torella><bisaccia><note>n</note><anagrammi/><domande>" +
