@@ -72,10 +72,10 @@ constexpr std::array<std::array<PageText, 2>, 5> kPages{{
        "The castle began as a Lombard border fortress. Two round towers flank the main gate. It "
        "was struck by earthquakes and by a fire, in 1911, that destroyed its library."}}},
     {{{"CASTELLO DEGLI IMPERIALE\n\nSant'Angelo dei Lombardi sorge a circa 870 metri, tra la "
-       "valle del Fredane e l'alta valle dell'Ofanto. Il nome onora San Michele Arcangelo, "
+       "valle del Fredane e l'alta valle dell'Ofanto. Prende il nome da san Michele Arcangelo, "
        "venerato dai Longobardi.",
        "THE CASTLE OF THE IMPERIALE\n\nSant'Angelo dei Lombardi stands at about 870 metres, "
-       "between the Fredane valley and the upper Ofanto valley. Its name honours St Michael the "
+       "between the Fredane valley and the upper Ofanto valley. It is named after St Michael the "
        "Archangel, revered by the Lombards."},
       {"Il castello fu una delle fortezze di confine dei Longobardi e appartenne poi agli "
        "Imperiale di Genova. Dopo il terremoto del 1980 il restauro ha riportato alla luce una "
