@@ -29,7 +29,7 @@ struct QuestionInfo {
     std::string rightText;            // the right answer, or its "nella-pagina" wording
     int rightLine = 0;
     bool pageWording = false;  // rightText comes from "nella-pagina"
-    bool hasWhy = false;  // a <perche> after the answers
+    bool hasWhy = false;       // a <perche> after the answers
 };
 
 struct SectionInfo {
@@ -424,6 +424,13 @@ class Checker {
                       ": no in-depth page of " + pagesFile.filename().string() + " has that title");
             return;
         }
+        if (question.pageWording && question.rightText.empty()) {
+            fault(
+                file, question.rightLine,
+                std::string(kPageWordingAttribute) +
+                    "=\"\" is empty: give the page's words for the right answer, or leave it out");
+            return;
+        }
         if (question.rightText.empty() ||
             foldForSearch(page->text).find(foldForSearch(question.rightText)) !=
                 std::string::npos) {
@@ -663,7 +670,11 @@ class Checker {
             fault(node, "question with " + std::to_string(rights) +
                             " right answers: mark exactly one answer name=\"vera\"");
         }
-        if (rights != 1) question.rightIndex = -1;
+        if (rights != 1) {
+            question.rightIndex = -1;
+            question.rightText.clear();
+            question.pageWording = false;
+        }
         return question;
     }
 
