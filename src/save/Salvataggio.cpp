@@ -1,5 +1,6 @@
 #include "save/Salvataggio.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -36,6 +37,12 @@ Risposta* findController() {
     return object ? object->getComponent<Risposta>() : nullptr;
 }
 
+/// Solutions and letters lines are ASCII letters; anything else is kept as it is.
+std::string upperAscii(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 }  // namespace
 
 std::string problemWithSave(const PlayerData& data, std::span<const Anagrams> enigmas) {
@@ -51,7 +58,36 @@ std::string problemWithSave(const PlayerData& data, std::span<const Anagrams> en
         return "the letters line '" + data.appoggio + "' does not fit a solution of " +
                std::to_string(solution.size()) + " letters";
     }
+    // Each letter found is a pad's, and the pads spell the solution in capitals: a letter it
+    // lacks, or one more often than it has it, leaves a level that can never be won.
+    std::string left = upperAscii(solution);
+    for (char letter : data.appoggio) {
+        if (letter == '-') continue;
+        const std::size_t at = left.find(letter);
+        if (at == std::string::npos) {
+            return "the letters line '" + data.appoggio + "' holds a letter '" +
+                   std::string(1, letter) + "' the solution cannot give";
+        }
+        left[at] = '-';
+    }
     return {};
+}
+
+std::optional<PlayerData> levelToSave(std::string* why) {
+    const auto refuse = [why](std::string problem) -> std::optional<PlayerData> {
+        if (why) *why = std::move(problem);
+        return std::nullopt;
+    };
+    const Risposta* rispo = findController();
+    if (!rispo) return refuse("no enigma controller");
+    PlayerData data;
+    data.time = MazeSpawner::Timer;
+    data.appoggio = ParserXML::GetAppoggio();
+    data.numero = rispo->r;
+    data.vite = ClickRisposta::GetVite();
+    if (std::string problem = problemWithSave(data, rispo->arrayanagrams); !problem.empty())
+        return refuse(std::move(problem));
+    return data;
 }
 
 // ---- binding ----
@@ -97,8 +133,7 @@ PermanentLoading* Salvataggio::overlay() {
 // ---- save ----
 
 void Salvataggio::Save() {
-    Risposta* rispo = Rispo.get();
-    if (!rispo) {
+    if (!Rispo.get()) {
         logWarning(kLog, "no enigma controller: nothing is saved");
         return;
     }
@@ -109,11 +144,14 @@ void Salvataggio::Save() {
         logWarning(kLog, "castle '" + castle + "' in language '" + code + "': nothing is saved");
         return;
     }
-    PlayerData data;
-    data.time = MazeSpawner::Timer;
-    data.appoggio = ParserXML::GetAppoggio();
-    data.numero = rispo->r;
-    data.vite = ClickRisposta::GetVite();
+    std::string why;
+    const std::optional<PlayerData> level = levelToSave(&why);
+    if (!level) {
+        logWarning(kLog,
+                   "the level cannot be saved now (" + why + "): '" + *name + "' stays as it was");
+        return;
+    }
+    const PlayerData& data = *level;
     if (!writeSaveFile(*name, data)) {
         logWarning(kLog, "'" + *name + "' was not saved; the old save stays");
         return;

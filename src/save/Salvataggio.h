@@ -55,7 +55,14 @@ class Salvataggio : public ComponentOf<Salvataggio> {
 
 /// Why a record read from a save file cannot be resumed against the castle's enigmas ("" when
 /// it can): hearts outside 1..3, an enigma number outside the list, a letters line whose length
-/// differs from the enigma's solution, a clock that is not a finite non-negative number.
+/// differs from the enigma's solution or that holds a letter the solution cannot give (one it
+/// lacks, or one more often than it has it), a clock that is not a finite non-negative number.
 std::string problemWithSave(const PlayerData& data, std::span<const Anagrams> enigmas);
+
+/// The record of the dungeon level in progress as a save would hold it, or nothing when the
+/// level must not be saved now (`why` says why): no enigma controller, or a record that could
+/// not be resumed, as with no hearts left while the lost game's panel is due. Every writer of a
+/// save asks this first, so a refused save leaves the earlier one as it was.
+std::optional<PlayerData> levelToSave(std::string* why = nullptr);
 
 }  // namespace castelli

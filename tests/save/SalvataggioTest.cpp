@@ -277,5 +277,61 @@ TEST_F(SalvataggioTest, TheEraseKeepsOnlyTheLanguage) {
     EXPECT_FALSE(e().find("Canvas/Conferma")->activeSelf());
 }
 
+TEST_F(SalvataggioTest, ALettersLineTheSolutionCannotGiveIsDamaged) {
+    struct Case {
+        const char* line;
+        bool resumes;
+    };
+    const Case cases[] = {
+        {"LX--", false},  // a letter LALA lacks
+        {"LLL-", false},  // L once more than LALA has it
+        {"la--", false},  // the pads' letters are capitals
+        {"AL--", true},   // in the order found, whatever it is
+        {"LALA", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        deleteSaveFile("bisacciaIT.dat");
+        ASSERT_TRUE(writeSaveFile("bisacciaIT.dat", {5.0f, c.line, 0, 2}));
+        warnings_.clear();
+        e().loadScene("Home");
+        e().runFrame();
+        ASSERT_NO_FATAL_FAILURE(enterDungeon("bisaccia"));
+        EXPECT_EQ(chosen().has_value(), c.resumes);
+        EXPECT_EQ(ParserXML::GetAppoggio(), c.resumes ? c.line : "");
+        EXPECT_EQ(listing(),
+                  std::vector<std::string>{c.resumes ? "bisacciaIT.dat" : "bisacciaIT.dat.bad"});
+        if (!c.resumes) {
+            EXPECT_NE(warnings_.find("cannot give"), std::string::npos) << warnings_;
+        }
+    }
+}
+
+TEST_F(SalvataggioTest, ALevelThatCouldNotResumeIsNeverSaved) {
+    ASSERT_NO_FATAL_FAILURE(enterDungeon("bisaccia"));
+    ParserXML::appoggio = "LA--";
+    ClickRisposta::vite = 2;
+    save().Save();
+    ASSERT_EQ(readSaveFile("bisacciaIT.dat").data, (PlayerData{0.0f, "LA--", 0, 2}));
+    ASSERT_TRUE(popupShown());
+    e().runFor(3.0f);
+
+    // The last heart lost: the game is over in three seconds, and the good save stays.
+    ClickRisposta::vite = 0;
+    std::string why;
+    EXPECT_FALSE(levelToSave(&why).has_value());
+    EXPECT_NE(why.find("hearts 0"), std::string::npos) << why;
+    save().Save();
+    EXPECT_EQ(readSaveFile("bisacciaIT.dat").data, (PlayerData{0.0f, "LA--", 0, 2}));
+    EXPECT_FALSE(popupShown());
+    EXPECT_NE(warnings_.find("cannot be saved now"), std::string::npos) << warnings_;
+
+    ClickRisposta::vite = 1;
+    ParserXML::appoggio = "LAX-";
+    EXPECT_FALSE(levelToSave().has_value());
+    ParserXML::appoggio = "LAL-";
+    EXPECT_EQ(levelToSave(), (PlayerData{0.0f, "LAL-", 0, 1}));
+}
+
 }  // namespace
 }  // namespace castelli
