@@ -255,6 +255,15 @@ void MazeSpawner::Ritardo() {
     for (const char ch : std::string(Risposta)) {
         if (ch != '*') placePad(ch, true);
     }
+    // A level resumed with every letter found goes on where it was saved: at the enigma board,
+    // opened as the last right answer opens it.
+    if (!Risposta.empty() && Risposta.find_first_not_of('*') == std::string::npos) {
+        GameObject* canvas = engine().find("Canvas");
+        if (appoggio* quiz = canvas ? canvas->getComponent<appoggio>() : nullptr)
+            quiz->win();
+        else
+            logWarning(kLog, "every letter is found but there is no quiz to open the board");
+    }
 }
 
 void MazeSpawner::setPosition(std::string letter) {

@@ -86,8 +86,23 @@ void Risposta::awake() {
 }
 
 void Risposta::onSceneLoaded(std::string_view sceneName) {
-    if (!isController() || sceneName != kLabirintoScene) return;
+    if (!isController()) return;
+    // Leaving the dungeon (the back key keeps the controller) cancels a level end still due:
+    // the solved castle waits in "Home" for the player to choose it.
+    cancelInvoke();
+    stopAllRoutines();
+    if (sceneName != kLabirintoScene) return;
+    startLevel();
     setUpDungeon();
+}
+
+void Risposta::startLevel() {
+    // Whatever an earlier level left (a board, a running hint), this one starts with none.
+    finale = false;
+    j = 0;
+    Timer2 = 0;
+    dfd.assign(risposta_ans.size(), '-');
+    gameover1 = nullptr;
 }
 
 void Risposta::setUpDungeon() {

@@ -10,7 +10,8 @@
 // the hint clock and answers the scene loads.
 //
 // The level ends 4 seconds after the right word with the loading overlay, and 0.9 seconds after
-// that the castle's rooms scene starts loading in the background.
+// that the castle's rooms scene starts loading in the background; leaving the dungeon before
+// that cancels it. Each dungeon load starts the controller's board and hint afresh.
 #pragma once
 
 #include <string>
@@ -108,6 +109,7 @@ class Risposta : public ComponentOf<Risposta>, public LevelEnigma {
     static Risposta* controller();
 
   private:
+    void startLevel();
     void setUpDungeon();
     GameObject* board();
     GameObject* copyTemplate(GameObject& parent);

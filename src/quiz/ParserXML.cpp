@@ -281,6 +281,14 @@ int appoggio::CheckAnswer(const std::string& risposta, const std::string& domand
     return hearts;
 }
 
+void appoggio::win() {
+    if (!parser) {
+        logWarning(kLog, "appoggio outside the dungeon: the enigma board is not opened");
+        return;
+    }
+    parser->win();
+}
+
 void appoggio::Restart() {
     engine().loadScene(quiz::kDungeonScene);
     ParserXML::appoggio.reset();

@@ -80,6 +80,8 @@ class appoggio : public ComponentOf<appoggio> {
     /// Judges an answer (the answer buttons call this); returns the hearts left.
     int CheckAnswer(const std::string& risposta, const std::string& domanda, GameObject& button);
     bool GetRisposta_esito() const { return Risposta_esito; }
+    /// Opens the enigma board with the letters found (a resumed level that has them all).
+    void win();
     /// Loads "Labirinto" anew with the letters line cleared (bound to a button).
     void Restart();
 };
