@@ -118,8 +118,12 @@ void buildEnigmaPanel(Scene& scene, GameObject& canvas) {
     placeOn(text, Place::centre({0, 303}, {1000, 230}));
     labelOn(text, riddle);
 
+    // One line between the riddle and the slots: "Ogni 10 secondi appare una lettera in più"
+    // takes about 860 of the 1000 px in bold at 40; at 44 it wrapped into the slot row.
+    // The accent's orange is faint on the parchment: a dark amber reads as well as the riddle.
     uikit::LabelStyle hint = uikit::headingStyle();
-    hint.fontSize = 44;
+    hint.fontSize = uikit::kBodySize;
+    hint.color = Color{140, 72, 0, 255};
     GameObject& hintLabel = childOrNew(scene, panel, "Text1");
     placeOn(hintLabel, Place::centre({0, 161}, {1000, 50}));
     labelOn(hintLabel, hint).setEnabled(false);  // shown by the help button for 2 seconds
