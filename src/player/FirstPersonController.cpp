@@ -44,6 +44,7 @@ void FirstPersonControllerBase::start() {
     if (Camera* main = engine().mainCamera()) {
         m_Camera = &main->gameObject();
         m_OriginalCameraPosition = main->transform().localPosition();
+        eye_ = m_OriginalCameraPosition;
         m_HeadBob.setUp(main->gameObject(), m_StepInterval);
     }
     m_StepCycle = 0.0f;
@@ -141,22 +142,35 @@ void FirstPersonControllerBase::play(const AudioClip& clip) {
 }
 
 void FirstPersonControllerBase::UpdateCameraPosition(float speed) {
-    if (!m_UseHeadBob || !settings::headBob()) return;
     GameObject* cam = camera();
     if (!cam) return;
-    Transform& view = cam->transform();
-    glm::vec3 position;
-    const glm::vec3 velocity = body_ ? body_->velocity() : glm::vec3(0.0f);
-    if (glm::length2(velocity) > 0.0f && body_->isGrounded()) {
-        const float pace = m_IsWalking ? 1.0f : m_RunstepLenghten;
-        view.setLocalPosition(m_HeadBob.doHeadBob(glm::length(velocity) + speed * pace));
-        position = view.localPosition();
-        position.y = view.localPosition().y - m_JumpBob.offset();
-    } else {
-        position = view.localPosition();
-        position.y = m_OriginalCameraPosition.y - m_JumpBob.offset();
+    if (m_UseHeadBob && settings::headBob()) {
+        glm::vec3 position;
+        const glm::vec3 velocity = body_ ? body_->velocity() : glm::vec3(0.0f);
+        if (glm::length2(velocity) > 0.0f && body_->isGrounded()) {
+            const float pace = m_IsWalking ? 1.0f : m_RunstepLenghten;
+            position = m_HeadBob.doHeadBob(glm::length(velocity) + speed * pace);
+            position.y -= m_JumpBob.offset();
+        } else {
+            position = eye_;
+            position.y = m_OriginalCameraPosition.y - m_JumpBob.offset();
+        }
+        eye_ = position;
     }
-    view.setLocalPosition(position);
+    placeEye(cam->transform());
+}
+
+void FirstPersonControllerBase::placeEye(Transform& view) const {
+    // The eye is set upright above the body, as if only the yaw turned it: a body pitched to
+    // look down would otherwise swing it forward out of the capsule (0.7 ahead at 87 degrees)
+    // and into a wall the player stands against. The view still pitches with the body.
+    const glm::vec3 e = transform().localEulerAngles();
+    if (e.x == 0.0f && e.z == 0.0f) {
+        view.setLocalPosition(eye_);
+        return;
+    }
+    const glm::quat upright = quatFromEuler({0.0f, e.y, 0.0f});
+    view.setLocalPosition(glm::inverse(transform().localRotation()) * (upright * eye_));
 }
 
 void FirstPersonControllerBase::PlayJumpSound() {

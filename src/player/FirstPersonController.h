@@ -94,8 +94,11 @@ class FirstPersonControllerBase : public Component {
 
   private:
     void push(const ControllerHit& hit);
+    /// Puts the camera at the eye, upright above the body whatever the body's pitch.
+    void placeEye(Transform& view) const;
     void play(const AudioClip& clip);
 
+    glm::vec3 eye_{0.0f};  ///< the camera's local position were the body upright (bob, dip)
     ComponentRef<CharacterController> body_;
     ComponentRef<AudioSource> audio_;
 };

@@ -243,6 +243,35 @@ TEST_F(FirstPersonTest, InTheCastlesThePitchStopsShortOfStraightUpAndDown) {
     }
 }
 
+TEST_F(FirstPersonTest, TheEyeStaysOutOfAWallAtEveryPitch) {
+    // A wall whose face is at z 1, the player pressed against it, looking all the way down and
+    // all the way up: the eye keeps to the body's own column, well clear of the wall.
+    load("monteverde", {}, [](Scene& scene) {
+        GameObject& wall = scene.createObject("Wall");
+        wall.transform().setLocalPosition({0.0f, 2.0f, 2.0f});
+        wall.addComponent<BoxCollider>().size = {6.0f, 4.0f, 2.0f};
+    });
+    stick(0.0f, 1.0f);
+    steps(60);
+    ASSERT_NEAR(position().z, 0.6f, 0.05f);
+    const auto eyeClear = [&] {
+        const glm::vec3 eye = camera().position();
+        const glm::vec2 off{eye.x - position().x, eye.z - position().z};
+        EXPECT_LT(glm::length(off), 0.1f) << "pitch " << player_->transform().localEulerAngles().x;
+        EXPECT_LT(eye.z, 0.9f);
+    };
+    for (const float v : {-1.0f, 1.0f}) {
+        look(0.0f, v);
+        for (int i = 0; i < 240; ++i) {  // far enough to pass from one limit to the other
+            steps(1);
+            eyeClear();
+        }
+        EXPECT_NEAR(player_->transform().localEulerAngles().x, v < 0 ? 87.0f : 273.0f, 1e-3f);
+    }
+    look(0.0f, 0.0f);
+    stick(0.0f, 0.0f);
+}
+
 TEST_F(FirstPersonTest, ThePrimoVariantTiltsOnlyTheCameraWithin80Degrees) {
     struct Case {
         float pitch;
