@@ -272,6 +272,32 @@ TEST_F(FirstPersonTest, TheEyeStaysOutOfAWallAtEveryPitch) {
     stick(0.0f, 0.0f);
 }
 
+TEST_F(FirstPersonTest, GroundIsOnlyWhatTheBodyStandsOn) {
+    // A bench 0.5 high with a wall 0.4 behind it, as on Monteverde's terrace, jumped at from
+    // every distance: the body comes down on the bench or on the floor, and is grounded only
+    // there, never perched on the bench's edge against its side.
+    for (float from = 0.0f; from < 1.6f; from += 0.1f) {
+        SCOPED_TRACE(testing::Message() << "jump " << from << " into the walk");
+        load("monteverde", {}, [](Scene& scene) {
+            GameObject& bench = scene.createObject("Panchina");
+            bench.transform().setLocalPosition({0.0f, 0.25f, 2.0f});
+            bench.addComponent<BoxCollider>().size = {4.0f, 0.5f, 0.8f};
+            GameObject& wall = scene.createObject("Wall");
+            wall.transform().setLocalPosition({0.0f, 2.0f, 3.0f});
+            wall.addComponent<BoxCollider>().size = {6.0f, 4.0f, 0.4f};
+        });
+        stick(0.0f, 1.0f);
+        steps(static_cast<int>(from / 0.08f));
+        e().input().queueKeyPress(Key::Space);
+        steps(60);
+        stick(0.0f, 0.0f);
+        steps(60);
+        const float feet = position().y - 0.92f;
+        EXPECT_TRUE(controller_->body()->isGrounded()) << "feet at " << feet;
+        EXPECT_TRUE(std::abs(feet) < 0.03f || std::abs(feet - 0.5f) < 0.03f) << "feet at " << feet;
+    }
+}
+
 TEST_F(FirstPersonTest, ThePrimoVariantTiltsOnlyTheCameraWithin80Degrees) {
     struct Case {
         float pitch;

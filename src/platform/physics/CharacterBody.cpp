@@ -44,9 +44,14 @@ constexpr float kContactOffset = 0.001f;    // a sweep stops this much short of 
 constexpr float kMinMove = 1e-5f;           // shorter remainders are dropped
 constexpr float kPenetrationSlop = 0.002f;  // overlaps shallower than this are left alone
 constexpr float kSideNormalY = 0.01f;       // flatter normals touch the sides
-constexpr float kProbeInset = 0.02f;        // the ledge probe starts this far past the rim
-constexpr float kProbeHeight = 0.1f;        // and this far above it
-constexpr float kBumpHeight = 0.05f;        // a walking move rises this much over a rim
+// A contact this far round the capsule's bottom (about 73 degrees from straight down) or
+// farther touches its side, not its foot: an edge there is never ground to stand on, even
+// when the top beyond the edge is walkable (a body pressed against a bench's rim would stay
+// perched on it).
+constexpr float kFootNormalY = 0.3f;
+constexpr float kProbeInset = 0.02f;  // the ledge probe starts this far past the rim
+constexpr float kProbeHeight = 0.1f;  // and this far above it
+constexpr float kBumpHeight = 0.05f;  // a walking move rises this much over a rim
 
 constexpr float kFaceSnapCos = 0.996f;  // within about 5 degrees of a box face
 
@@ -247,7 +252,7 @@ CharacterBody::Impl::Sweep CharacterBody::Impl::sweep(glm::vec3 from, glm::vec3 
 
 void CharacterBody::Impl::record(Attempt& attempt, const Sweep& hit, glm::vec3 direction,
                                  float length) const {
-    if (hit.normal.y > kSideNormalY) {
+    if (hit.normal.y > kFootNormalY) {
         attempt.flags |= CollisionFlags::Below;
     } else if (hit.normal.y < -kSideNormalY) {
         attempt.flags |= CollisionFlags::Above;
@@ -263,7 +268,7 @@ void CharacterBody::Impl::record(Attempt& attempt, const Sweep& hit, glm::vec3 d
 
 bool CharacterBody::Impl::restsOnWalkable(const Sweep& hit) const {
     if (hit.normal.y >= minWalkableNormalY) return true;
-    if (hit.normal.y <= kSideNormalY) return false;
+    if (hit.normal.y <= kFootNormalY) return false;
     // A tilted contact: look at the surface just past it.
     const glm::vec3 inward = -glm::normalize(horizontal(hit.normal));
     const glm::vec3 origin = hit.point + inward * kProbeInset + glm::vec3(0.0f, kProbeHeight, 0.0f);
