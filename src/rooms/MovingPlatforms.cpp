@@ -2,11 +2,15 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/physics/CharacterController.h"
 
 namespace castelli {
 namespace {
 
 constexpr std::string_view kLog = "PLATFORMS";
+constexpr float kTakeUpSlack = 0.01f;  // feet this little below a deck's top already stand on it
+constexpr float kRimInset = 0.05f;     // a rider taken up stands this far inside the rim
 
 }  // namespace
 
@@ -72,6 +76,33 @@ void HoldCharacter::onTriggerEnter(GameObject& other) {
     // What carries the carrier cannot ride on it: the tree would loop.
     if (gameObject().isChildOf(other)) return;
     other.setParent(&gameObject(), true);
+    takeUp(other);
+}
+
+void HoldCharacter::takeUp(GameObject& rider) const {
+    // A player whose feet are below the deck's top when the volume takes them (the deck ran
+    // into them, or they came from the floor it runs on) would ride sunk in it, perched on its
+    // rim: they are set on the top, their middle just inside the rim.
+    const CharacterController* capsule = rider.getComponent<CharacterController>();
+    const BoxCollider* deck = nullptr;
+    for (const BoxCollider* box : gameObject().getComponents<BoxCollider>()) {
+        if (!box->isTrigger) deck = box;
+    }
+    if (!capsule || !deck) return;
+    const Transform& t = transform();
+    const glm::vec3 scale = t.lossyScale();
+    const glm::vec3 centre = t.position() + deck->center * scale;
+    const glm::vec3 half = deck->size * scale * 0.5f;
+    const float top = centre.y + half.y;
+    glm::vec3 at = rider.transform().position();
+    const float feet =
+        at.y + capsule->center.y - capsule->worldHeight() * 0.5f - capsule->skinWidth;
+    if (feet >= top - kTakeUpSlack || feet < centre.y - half.y - capsule->stepOffset) return;
+    at.y += top - feet;
+    const glm::vec2 inside = glm::max(glm::vec2(half.x, half.z) - kRimInset, glm::vec2(0.0f));
+    at.x = glm::clamp(at.x, centre.x - inside.x, centre.x + inside.x);
+    at.z = glm::clamp(at.z, centre.z - inside.y, centre.z + inside.y);
+    rider.transform().setPosition(at);
 }
 
 void HoldCharacter::onTriggerExit(GameObject& other) {

@@ -110,10 +110,14 @@ class WestState : public DirectionStateOf<WestState> {
 
 /// A carrier: whatever enters its trigger volume becomes its child, keeping its place in the
 /// world, and so rides along; leaving the volume puts it back at the top level of the scene.
+/// A player taken with their feet below the deck's top (its solid box) is set on the top.
 class HoldCharacter : public ComponentOf<HoldCharacter> {
   public:
     void onTriggerEnter(GameObject& other) override;
     void onTriggerExit(GameObject& other) override;
+
+  private:
+    void takeUp(GameObject& rider) const;
 };
 
 /// The 3D label of a moving object, written by message ("SetLabel").
