@@ -115,17 +115,18 @@ void buildEnigmaPanel(Scene& scene, GameObject& canvas) {
     riddle.fontSize = uikit::kSmallSize;
     riddle.color = Color::black();
     GameObject& text = childOrNew(scene, panel, "Text");
-    placeOn(text, Place::centre({0, 303}, {1000, 230}));
+    placeOn(text, Place::centre({0, 305}, {1000, 226}));
     labelOn(text, riddle);
 
-    // One line between the riddle and the slots: "Ogni 10 secondi appare una lettera in più"
-    // takes about 860 of the 1000 px in bold at 40; at 44 it wrapped into the slot row.
-    // The accent's orange is faint on the parchment: a dark amber reads as well as the riddle.
+    // One line between the riddle and the slots (y 136, their top), in large text too: in bold
+    // at 44 "Ogni 10 secondi appare una lettera in più" wrapped into the slot row. The accent's
+    // orange is faint on the parchment: a dark amber reads as well as the riddle.
     uikit::LabelStyle hint = uikit::headingStyle();
-    hint.fontSize = uikit::kBodySize;
+    hint.fontSize = uikit::kSmallSize;
+    hint.bold = false;
     hint.color = Color{140, 72, 0, 255};
     GameObject& hintLabel = childOrNew(scene, panel, "Text1");
-    placeOn(hintLabel, Place::centre({0, 161}, {1000, 50}));
+    placeOn(hintLabel, Place::centre({0, 163}, {1040, 54}));
     labelOn(hintLabel, hint).setEnabled(false);  // shown by the help button for 2 seconds
 }
 

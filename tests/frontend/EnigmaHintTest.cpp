@@ -1,6 +1,6 @@
 // The hint line of the enigma board, laid out with the game's own font: at every solution
-// length it fits its box in one line, in both languages and once every letter is shown, and the
-// box lies above the row of answer slots.
+// length it fits its box in one line, in both languages, in both text sizes and once every
+// letter is shown, and the box lies above the row of answer slots.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,6 +9,7 @@
 #include "frontend/Font.h"
 #include "frontend/SceneCapture.h"
 #include "maze/Risposta.h"
+#include "navigation/GameSettings.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
@@ -32,14 +33,16 @@ class EnigmaHintTest : public ::testing::Test {
         setAssetsDir({});
     }
 
-    /// Bisaccia's dungeon in `language`, the board open for a solution of `length` letters and
-    /// the hint label reading `hint` ("" keeps the text the scene gave it).
-    void openBoard(const char* language, int length, const std::string& hint) {
+    /// Bisaccia's dungeon in `language` (`large` text or not), the board open for a solution of
+    /// `length` letters and the hint label reading `hint` ("" keeps the text the scene gave it).
+    void openBoard(const char* language, bool large, int length, const std::string& hint) {
         std::ostringstream quiet;
         ScriptRunOptions options;
         options.out = &quiet;
         options.err = &quiet;
-        const std::string script = std::string("pref Lingua ") + language +
+        const std::string script = std::string("pref Lingua ") + language + "\nprefint \"" +
+                                   std::string(settings::kTextSizeKey) + "\" " +
+                                   (large ? "1" : "0") +
                                    "\nload Home\npress \"Canvas/Panel/Button\"\nwait 1\n";
         ASSERT_EQ(runScriptText(script, "hint", engine_, options), kScriptPassed) << quiet.str();
         Risposta* controller = Risposta::controller();
@@ -65,12 +68,18 @@ class EnigmaHintTest : public ::testing::Test {
 };
 
 TEST_F(EnigmaHintTest, TheHintFitsAboveTheSlotsAtEveryLength) {
-    for (const char* language : {"IT", "EN"}) {
+    struct Case {
+        const char* language;
+        bool large;
+    };
+    const Case cases[] = {{"IT", false}, {"EN", false}, {"IT", true}, {"EN", true}};
+    for (const Case& c : cases) {
         for (int length = 4; length <= 12; ++length) {
             for (bool revealed : {false, true}) {
-                SCOPED_TRACE(std::string(language) + ", " + std::to_string(length) +
-                             (revealed ? " letters, all shown" : " letters"));
-                openBoard(language, length,
+                SCOPED_TRACE(testing::Message()
+                             << c.language << (c.large ? ", large text, " : ", ") << length
+                             << (revealed ? " letters, all shown" : " letters"));
+                openBoard(c.language, c.large, length,
                           revealed ? std::string(static_cast<std::size_t>(length), 'M') : "");
                 UiDrawList ui;
                 captureUi(engine_, ui);
