@@ -10,9 +10,15 @@
 namespace castelli {
 namespace {
 
+// Out of line, so an instruction count (valgrind --tool=callgrind
+// --toggle-collect='*simulateSecond*') sees the timed work alone.
+[[gnu::noinline]] void simulateSecond(Engine& engine) {
+    engine.runFor(1.0f);
+}
+
 void BM_DungeonSimulatedSecond(benchmark::State& state) {
     PlayerDungeon dungeon;
-    for (auto _ : state) dungeon.engine.runFor(1.0f);
+    for (auto _ : state) simulateSecond(dungeon.engine);
     state.counters["objects"] = static_cast<double>(dungeon.engine.objectCount());
     state.counters["candles"] =
         static_cast<double>(dungeon.engine.findObjectsOfType<FireLightScript>().size());

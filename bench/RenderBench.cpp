@@ -196,6 +196,61 @@ void BM_GameDungeonFrameSubmit(benchmark::State& state) {
 }
 BENCHMARK(BM_GameDungeonFrameSubmit)->Unit(benchmark::kMillisecond);
 
+// The first hall of Morra De Sanctis' rooms, past its introduction, as in the screenshots.
+constexpr const char* kRoomsWalk = R"(pref Lingua IT
+pref Castello "morra de sanctis"
+pref "Livello 1 morra de sanctis" Complete
+pref "tempo morra de sanctis" 100.5
+load "morra de sanctis"
+frames 1
+press "Canvas/Canvas Intro2/Panel/Button"
+wait 2
+)";
+
+// A whole frame of the game at 1280 x 720 without multisampling, as a window on a software
+// renderer draws it: the object tree walked, drawn, and the GPU's work waited for.
+void gameFrameComplete(benchmark::State& state, const char* script, std::uint32_t seed) {
+    Context& c = context();
+    if (!c.ready) {
+        state.SkipWithError("no OpenGL 3.3 context");
+        return;
+    }
+    GameRun run(script, seed);
+    if (!run.ready) {
+        state.SkipWithError("the script did not run");
+        return;
+    }
+    c.graphics.setSamples(0);
+    RenderScene scene;
+    UiDrawList ui;
+    const auto frame = [&] {
+        captureScene(*run.engine, c.graphics.font(), scene);
+        captureUi(*run.engine, ui);
+        c.graphics.render(scene, ui, {1280, 720});
+        glFinish();
+    };
+    frame();  // textures uploaded, shaders compiled by the driver
+    for (auto _ : state) frame();
+    c.graphics.setSamples(Graphics::kSamples);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lights"] = c.graphics.sceneStats().lights;
+}
+void BM_GameDungeonFrameComplete(benchmark::State& state) {
+    gameFrameComplete(state, kDungeonWalk, 11);
+}
+BENCHMARK(BM_GameDungeonFrameComplete)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+void BM_GameRoomsFrameComplete(benchmark::State& state) {
+    gameFrameComplete(state, kRoomsWalk, 1);
+}
+BENCHMARK(BM_GameRoomsFrameComplete)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 // The walk of the object tree alone.
 void BM_GameDungeonCapture(benchmark::State& state) {
     Context& c = context();

@@ -134,6 +134,8 @@ int runCommandLine(int argc, char** argv) {
     playCommand->add_flag("--fullscreen", play.fullscreen, "Play full screen");
     playCommand->add_option("--size", playSize, "Window size, e.g. 1280x720")
         ->check(sizeValidator());
+    playCommand->add_option("--frames", play.frames, "Quit after this many frames (timing runs)")
+        ->check(CLI::NonNegativeNumber);
 
     CLI::App* runCommand = app.add_subcommand("run",
                                               "A headless scripted session; exit 0 all "

@@ -89,7 +89,8 @@ int runWindowed(const PlayOptions& options) {
             sounds.play(e, audio);
             return !e.quitRequested();
         },
-        [&](Graphics& g, glm::ivec2 drawable) { drawEngine(e, g, drawable, scene, ui); });
+        [&](Graphics& g, glm::ivec2 drawable) { drawEngine(e, g, drawable, scene, ui); },
+        options.frames);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     logDebug("WINDOW", std::to_string(frames) + " frames in " + std::to_string(seconds) + " s");

@@ -17,6 +17,7 @@ struct PlayOptions {
     bool fullscreen = false;  ///< cover the whole screen (the size is then the desktop's)
     int width = 1280;         ///< window width in pixels
     int height = 720;         ///< window height in pixels
+    int frames = 0;           ///< frames to show before quitting (0: until the player quits)
 };
 
 /// What `castelli screenshot` renders and where it writes it.
