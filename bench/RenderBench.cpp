@@ -220,7 +220,8 @@ void gameFrameComplete(benchmark::State& state, const char* script, std::uint32_
         state.SkipWithError("the script did not run");
         return;
     }
-    c.graphics.setSamples(0);
+    c.graphics.setSoftwareRenderer(softwareRenderer(c.window.renderer()));
+    c.graphics.setQuality(Quality(state.range(0)));
     RenderScene scene;
     UiDrawList ui;
     const auto frame = [&] {
@@ -231,15 +232,22 @@ void gameFrameComplete(benchmark::State& state, const char* script, std::uint32_
     };
     frame();  // textures uploaded, shaders compiled by the driver
     for (auto _ : state) frame();
+    c.graphics.setSoftwareRenderer(false);
+    c.graphics.setQuality(Quality::High);
     c.graphics.setSamples(Graphics::kSamples);
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["lights"] = c.graphics.sceneStats().lights;
+    state.counters["instances"] = c.graphics.sceneStats().instances;
+    state.counters["draw_calls"] = c.graphics.drawCalls();
+    state.counters["glyphs"] = c.graphics.sceneStats().textGlyphs;
 }
 void BM_GameDungeonFrameComplete(benchmark::State& state) {
     gameFrameComplete(state, kDungeonWalk, 11);
 }
 BENCHMARK(BM_GameDungeonFrameComplete)
+    ->ArgName("quality")
+    ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
@@ -247,6 +255,8 @@ void BM_GameRoomsFrameComplete(benchmark::State& state) {
     gameFrameComplete(state, kRoomsWalk, 1);
 }
 BENCHMARK(BM_GameRoomsFrameComplete)
+    ->ArgName("quality")
+    ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

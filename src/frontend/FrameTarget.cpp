@@ -1,6 +1,7 @@
 #include "frontend/FrameTarget.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/Log.h"
 
@@ -25,11 +26,15 @@ bool FrameTarget::resize(int width, int height, int samples) {
     height = std::max(height, 1);
     if (width == width_ && height == height_ && samples == requestedSamples_ && drawFbo_)
         return true;
+    // A size the driver refused even without multisampling is not asked for again.
+    if (width == refusedWidth_ && height == refusedHeight_) return false;
     release();
     requestedSamples_ = samples;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::clamp(samples, 0, int(maxSamples));
+    // Once refused, a multisampled buffer is not asked for again (nor logged every frame).
+    if (samples_ >= refusedSamples_) samples_ = 0;
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         glGenRenderbuffers(1, &colourRb_);
@@ -44,14 +49,21 @@ bool FrameTarget::resize(int width, int height, int samples) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourRb_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
-        // Some drivers refuse multisampling at some sizes; fall back to one sample.
-        logWarning("RENDER", "multisampled frame buffer refused; drawing without it");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &drawFbo_);
         glDeleteRenderbuffers(1, &colourRb_);
         glDeleteRenderbuffers(1, &depthRb_);
         drawFbo_ = colourRb_ = depthRb_ = 0;
-        if (samples_ == 0) return false;
+        if (samples_ == 0) {
+            logWarning("RENDER", "frame buffer of " + std::to_string(width) + " x " +
+                                     std::to_string(height) + " refused");
+            refusedWidth_ = width;
+            refusedHeight_ = height;
+            return false;
+        }
+        // Some drivers refuse multisampling at some sizes; fall back to one sample.
+        logWarning("RENDER", "multisampled frame buffer refused; drawing without it");
+        refusedSamples_ = samples_;
         samples_ = 0;
     }
 
@@ -84,6 +96,14 @@ void FrameTarget::resolve() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void FrameTarget::blitTo(FrameTarget& other) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.drawFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

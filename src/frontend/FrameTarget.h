@@ -24,6 +24,9 @@ class FrameTarget {
     void bind();
     /// Resolves the samples into the plain buffer.
     void resolve();
+    /// Copies the resolved picture over all of `other`'s drawing buffer (which has no
+    /// multisampling), scaled with linear filtering.
+    void blitTo(FrameTarget& other) const;
     /// Copies the resolved picture to the window's framebuffer (of the same size).
     void present(int windowWidth, int windowHeight);
     /// The resolved picture, top row first.
@@ -37,6 +40,8 @@ class FrameTarget {
 
   private:
     int width_ = 0, height_ = 0, samples_ = 0, requestedSamples_ = -1;
+    int refusedSamples_ = 1 << 30;              ///< the fewest samples the driver refused
+    int refusedWidth_ = 0, refusedHeight_ = 0;  ///< a size refused even with one sample
     GLuint drawFbo_ = 0, colourRb_ = 0, depthRb_ = 0;
     GLuint resolveFbo_ = 0, resolveColour_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "frontend/Gl.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -163,6 +164,12 @@ GLuint makeMipmappedTexture(const MipChain& levels) {
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.0f);
     return texture;
+}
+
+void setAnisotropy(GLuint texture, float amount) {
+    if (!texture || !epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::max(amount, 1.0f));
 }
 
 GLuint makeTextureR8(int width, int height, const void* pixels) {

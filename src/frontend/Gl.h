@@ -47,6 +47,8 @@ GLuint makeTexture(int width, int height, const void* rgba, bool srgb, bool mipm
 /// Uploads an sRGB texture with repeat wrapping and the mipmap levels given (the first
 /// level the texture itself), so the driver makes none.
 GLuint makeMipmappedTexture(const MipChain& levels);
+/// Sets a mipmapped texture's anisotropic filtering (1: none), where the driver has it.
+void setAnisotropy(GLuint texture, float amount);
 /// Uploads a single-channel texture (the glyph distance field), clamped and filtered.
 GLuint makeTextureR8(int width, int height, const void* pixels);
 

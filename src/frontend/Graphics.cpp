@@ -4,9 +4,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <string>
+
+#include <glm/common.hpp>
 
 #include "frontend/Gl.h"
 #include "platform/Log.h"
@@ -43,6 +46,7 @@ bool Graphics::init(const FontFiles& fonts) {
         return false;
     }
     ready_ = true;
+    setQuality(quality_);
     return true;
 }
 
@@ -50,20 +54,57 @@ void Graphics::shutdown() {
     renderer_.shutdown();
     ui_.shutdown();
     target_.release();
+    view_.release();
     ready_ = false;
+}
+
+bool softwareRenderer(std::string_view name) {
+    return name.find("llvmpipe") != std::string_view::npos ||
+           name.find("softpipe") != std::string_view::npos ||
+           name.find("Software") != std::string_view::npos;
+}
+
+void Graphics::setSoftwareRenderer(bool software) {
+    software_ = software;
+    if (software) samples_ = 0;
+    setQuality(quality_);
+}
+
+void Graphics::setQuality(Quality quality) {
+    quality_ = quality;
+    QualitySettings settings = qualitySettings(quality);
+    if (software_) settings.anisotropy = 1.0f;
+    renderer_.setQuality(settings);
 }
 
 void Graphics::render(const RenderScene& scene, const UiDrawList& ui, glm::ivec2 size) {
     drawCalls_ = 0;
-    if (!ready_ || !target_.resize(size.x, size.y, samples_ > 1 ? samples_ : 0)) return;
+    if (!ready_) return;
+    const float scale = std::clamp(qualitySettings(quality_).scale, 0.25f, 1.0f);
+    const glm::ivec2 view = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), 1);
+    const bool scaled = view != size;
+    // A scaled view carries the multisampling; the UI's frame then has none, so the view can
+    // be stretched onto it.
+    const int samples = samples_ > 1 ? samples_ : 0;
+    if (!target_.resize(size.x, size.y, scaled ? 0 : samples)) return;
+    if (!scaled)
+        view_.release();
+    else if (!view_.resize(view.x, view.y, samples))
+        return;
     gl::resetDrawCalls();
-    target_.bind();
+    FrameTarget& sceneTarget = scaled ? view_ : target_;
+    sceneTarget.bind();
     const glm::vec3 clear = renderer_.clearColour(scene.environment);
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    renderer_.drawScene(scene, size.x, size.y);
+    renderer_.drawScene(scene, view.x, view.y);
+    if (scaled) {
+        view_.resolve();
+        view_.blitTo(target_);
+        target_.bind();
+    }
     ui_.draw(ui, fitCanvas(float(size.x), float(size.y)));
     target_.resolve();
     drawCalls_ = gl::drawCalls();

@@ -3,6 +3,8 @@
 // demo and the benchmark all draw through it.
 #pragma once
 
+#include <string_view>
+
 #include <glm/vec2.hpp>
 
 #include "frontend/Font.h"
@@ -13,6 +15,9 @@
 #include "frontend/UiRenderer.h"
 
 namespace castelli {
+
+/// Whether a GL_RENDERER name is one of Mesa's software renderers.
+bool softwareRenderer(std::string_view glRenderer);
 
 class Graphics {
   public:
@@ -33,9 +38,16 @@ class Graphics {
     /// renderers draw much faster without it.
     void setSamples(int samples) { samples_ = samples; }
     int samples() const { return samples_; }
+    /// Whether the frames are drawn by a software renderer: then without multisampling and
+    /// without anisotropic filtering, which each cost it several times the frame.
+    void setSoftwareRenderer(bool software);
+    /// The quality of the frames from now on: the 3D view's scale, its relief and its lights
+    /// per object (the UI is always drawn at the full size).
+    void setQuality(Quality quality);
+    Quality quality() const { return quality_; }
 
-    /// Draws a frame of `size` pixels: the scene filling it, the UI on the letterboxed
-    /// reference canvas over it.
+    /// Draws a frame of `size` pixels: the scene filling it (drawn at the quality's scale and
+    /// stretched), the UI on the letterboxed reference canvas over it.
     void render(const RenderScene& scene, const UiDrawList& ui, glm::ivec2 size);
     /// Shows the last frame in the window's framebuffer of `windowPixels`.
     void present(glm::ivec2 windowPixels);
@@ -54,9 +66,12 @@ class Graphics {
     Renderer renderer_;
     UiRenderer ui_;
     FrameTarget target_;
+    FrameTarget view_;  ///< the 3D view at a scale below 1, stretched over target_
     bool ready_ = false;
     int drawCalls_ = 0;
     int samples_ = kSamples;
+    Quality quality_ = Quality::High;
+    bool software_ = false;
 };
 
 }  // namespace castelli

@@ -70,6 +70,7 @@ float fogVisibleDistance(const Environment& environment) {
 
 void buildBatches(const RenderScene& scene, const Frustum& frustum, BatchList& out) {
     out.instances.clear();
+    out.bounds.clear();
     out.batches.clear();
     out.culled = 0;
 
@@ -80,6 +81,7 @@ void buildBatches(const RenderScene& scene, const Frustum& frustum, BatchList& o
     struct Kept {
         std::uint32_t key;
         std::uint32_t index;
+        float radius;
     };
     static thread_local std::vector<Kept> kept;
     kept.clear();
@@ -95,18 +97,22 @@ void buildBatches(const RenderScene& scene, const Frustum& frustum, BatchList& o
         const bool blended = m.colour.w < 1.0f;
         const std::uint32_t key =
             (blended ? 1u << 16 : 0u) | (std::uint32_t(m.mesh) << 8) | std::uint32_t(m.material);
-        kept.push_back({key, std::uint32_t(i)});
+        kept.push_back({key, std::uint32_t(i), radius});
     }
     std::stable_sort(kept.begin(), kept.end(),
                      [](const Kept& a, const Kept& b) { return a.key < b.key; });
 
     out.instances.reserve(kept.size());
+    out.bounds.reserve(kept.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const MeshInstance& m = scene.meshes[kept[i].index];
         if (i == 0 || kept[i].key != kept[i - 1].key)
             out.batches.push_back({m.mesh, m.material, (kept[i].key >> 16) != 0,
                                    std::uint32_t(out.instances.size()), 0});
-        out.instances.push_back({m.model, glm::vec4(toLinear(glm::vec3(m.colour)), m.colour.w)});
+        InstanceData instance{m.model, glm::vec4(toLinear(glm::vec3(m.colour)), m.colour.w), {}};
+        instance.lights.fill(kNoLight);
+        out.instances.push_back(instance);
+        out.bounds.emplace_back(glm::vec3(m.model[3]), kept[i].radius);
         ++out.batches.back().count;
     }
 }
@@ -152,6 +158,41 @@ void selectLights(const RenderScene& scene, const Frustum& frustum, int maxCount
             weight = 1.0f - t * t * (3.0f - 2.0f * t);
         }
         out.push_back({candidates[i].index, weight});
+    }
+}
+
+void assignLights(const RenderScene& scene, const std::vector<ChosenLight>& chosen, int perInstance,
+                  BatchList& batches) {
+    const int most = std::clamp(perInstance, 0, kLightsPerInstance);
+    struct Reach {
+        float strength;
+        std::uint8_t slot;
+    };
+    std::array<Reach, 256> reaching{};
+    for (std::size_t i = 0; i < batches.instances.size(); ++i) {
+        const glm::vec4 sphere = batches.bounds[i];
+        std::size_t n = 0;
+        for (std::size_t c = 0; c < chosen.size() && c < kNoLight; ++c) {
+            const PointLight& l = scene.lights[std::size_t(chosen[c].index)];
+            // From the light to the nearest point of the sphere: 0 inside it.
+            const float gap =
+                std::max(glm::length(l.position - glm::vec3(sphere)) - sphere.w, 0.0f);
+            if (gap >= l.range) continue;
+            const float x = gap / l.range;
+            const float window = 1.0f - x * x * x * x;
+            reaching[n++] = {l.intensity * chosen[c].weight * window * window / (1.0f + gap * gap),
+                             std::uint8_t(c)};
+        }
+        // The strongest first; between equals the one nearer the camera (chosen first).
+        const std::size_t kept = std::min(n, std::size_t(most));
+        std::partial_sort(reaching.begin(), reaching.begin() + std::ptrdiff_t(kept),
+                          reaching.begin() + std::ptrdiff_t(n), [](const Reach& a, const Reach& b) {
+                              return a.strength > b.strength ||
+                                     (a.strength == b.strength && a.slot < b.slot);
+                          });
+        std::array<std::uint8_t, kLightsPerInstance>& list = batches.instances[i].lights;
+        list.fill(kNoLight);
+        for (std::size_t k = 0; k < kept; ++k) list[k] = reaching[k].slot;
     }
 }
 

@@ -30,10 +30,17 @@ glm::mat4 viewMatrix(const CameraView& camera);
 /// The projection matrix of a camera for a drawable of the given aspect (width / height).
 glm::mat4 projectionMatrix(const CameraView& camera, float aspect);
 
+/// Lights one instance is lit by, at the most.
+inline constexpr int kLightsPerInstance = 8;
+/// The end of an instance's light list.
+inline constexpr std::uint8_t kNoLight = 255;
+
 /// What one instance hands the GPU.
 struct InstanceData {
     glm::mat4 model;
     glm::vec4 colour;  ///< linear RGB, alpha
+    /// Indices into the frame's chosen lights, strongest first, kNoLight after the last.
+    std::array<std::uint8_t, kLightsPerInstance> lights;
 };
 
 /// One instanced draw: `count` instances from `first` of the same mesh and material.
@@ -48,6 +55,7 @@ struct DrawBatch {
 /// The instances of a frame, grouped into draws: solid batches first, then blended ones.
 struct BatchList {
     std::vector<InstanceData> instances;
+    std::vector<glm::vec4> bounds;  ///< each instance's bounding sphere: centre, radius
     std::vector<DrawBatch> batches;
     int culled = 0;  ///< instances left out (outside the view or lost in the fog)
 };
@@ -70,6 +78,12 @@ struct ChosenLight {
 /// light left out, so a light never pops when it enters or leaves the choice.
 void selectLights(const RenderScene& scene, const Frustum& frustum, int maxCount,
                   std::vector<ChosenLight>& out);
+
+/// Gives each instance of `batches` the at most `perInstance` lights of `chosen` whose reach
+/// touches its bounding sphere, the strongest at it first, so a pixel adds up only the few
+/// lights that can reach it instead of every light of the frame.
+void assignLights(const RenderScene& scene, const std::vector<ChosenLight>& chosen, int perInstance,
+                  BatchList& batches);
 
 /// The brightness factor of a flickering flame at `time` seconds: about 1 on average,
 /// within [1 - amount, 1 + amount]; `phase` keeps neighbouring flames out of step.

@@ -37,11 +37,15 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColour;
+layout(location = 8) in uvec4 iLights0;
+layout(location = 9) in uvec4 iLights1;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
+flat out uvec4 vLights0;
+flat out uvec4 vLights1;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -52,6 +56,8 @@ void main() {
     vWorld = world.xyz;
     vUv = aUv;
     vColour = iColour;
+    vLights0 = iLights0;
+    vLights1 = iLights1;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -61,11 +67,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
+flat in uvec4 vLights0;
+flat in uvec4 vLights1;
 out vec4 fragColour;
 uniform sampler2D uTexture;
-uniform bool uTextured;
-uniform bool uEmissive;
-uniform bool uWorldMapped;
 uniform float uTiles;
 uniform float uSpecular;
 uniform float uShininess;
@@ -77,11 +82,13 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColour;
 uniform float uFogDensity;
 uniform float uExposure;
-uniform int uLightCount;
 uniform vec4 uLightPosition[16];
 uniform vec3 uLightColour[16];
 )";
 
+// A material's features are switched at compile time (TEXTURED, WORLD_MAPPED, EMISSIVE,
+// RELIEF, defined 0 or 1 before this): a software renderer runs both sides of every branch
+// for each pixel, so a branch on a uniform would cost as much as everything it skips.
 constexpr const char* kMeshFragmentBody = R"(
 float fogFactor(float distance) {
     float f = distance * uFogDensity;
@@ -90,57 +97,64 @@ float fogFactor(float distance) {
 void main() {
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
-    vec3 a = abs(N);
     vec2 uv = vUv * uTiles;
     vec3 tangent = vec3(1.0, 0.0, 0.0);
     vec3 bitangent = vec3(0.0, -1.0, 0.0);
-    if (uWorldMapped) {
-        if (a.y > a.x && a.y > a.z) {
-            uv = vWorld.xz; tangent = vec3(1.0, 0.0, 0.0); bitangent = vec3(0.0, 0.0, 1.0);
-        } else if (a.x > a.z) {
-            uv = vec2(vWorld.z, -vWorld.y); tangent = vec3(0.0, 0.0, 1.0);
-        } else {
-            uv = vec2(vWorld.x, -vWorld.y);
-        }
-        uv *= uTiles;
+#if WORLD_MAPPED
+    vec3 a = abs(N);
+    if (a.y > a.x && a.y > a.z) {
+        uv = vWorld.xz; tangent = vec3(1.0, 0.0, 0.0); bitangent = vec3(0.0, 0.0, 1.0);
+    } else if (a.x > a.z) {
+        uv = vec2(vWorld.z, -vWorld.y); tangent = vec3(0.0, 0.0, 1.0);
+    } else {
+        uv = vec2(vWorld.x, -vWorld.y);
     }
-    vec4 tex = uTextured ? texture(uTexture, uv) : vec4(1.0, 1.0, 1.0, 0.5);
+    uv *= uTiles;
+#endif
+#if TEXTURED
+    vec4 tex = texture(uTexture, uv);
+#else
+    vec4 tex = vec4(1.0, 1.0, 1.0, 0.5);
+#endif
     vec3 albedo = tex.rgb * vColour.rgb;
     float distance = length(uEye - vWorld);
-    if (uEmissive) {
-        vec3 glow = albedo * 1.6;
-        fragColour = vec4(toneMap(mix(uFogColour, glow, max(fogFactor(distance), 0.25)), uExposure), vColour.a);
-        return;
+#if EMISSIVE
+    vec3 glow = albedo * 1.6;
+    fragColour = vec4(toneMap(mix(uFogColour, glow, max(fogFactor(distance), 0.25)), uExposure), vColour.a);
+#else
+#if RELIEF
+    // Relief from the height channel: its slope along the texture's axes tilts the normal.
+    float texel = 1.0 / float(textureSize(uTexture, 0).x);
+    float h0 = tex.a;
+    float hu = texture(uTexture, uv + vec2(texel, 0.0)).a;
+    float hv = texture(uTexture, uv + vec2(0.0, texel)).a;
+    vec2 slope = vec2(hu - h0, hv - h0) * (uBump * 2.5);
+#if !WORLD_MAPPED
+    vec3 dpdx = dFdx(vWorld), dpdy = dFdy(vWorld);
+    vec2 dudx = dFdx(uv), dudy = dFdy(uv);
+    float det = dudx.x * dudy.y - dudx.y * dudy.x;
+    if (abs(det) > 1e-12) {
+        tangent = normalize((dpdx * dudy.y - dpdy * dudx.y) / det);
+        bitangent = normalize((dpdy * dudx.x - dpdx * dudy.x) / det);
     }
-    if (uTextured && uBump > 0.0) {
-        // Relief from the height channel: its slope along the texture's axes tilts the normal.
-        float texel = 1.0 / float(textureSize(uTexture, 0).x);
-        float h0 = tex.a;
-        float hu = texture(uTexture, uv + vec2(texel, 0.0)).a;
-        float hv = texture(uTexture, uv + vec2(0.0, texel)).a;
-        vec2 slope = vec2(hu - h0, hv - h0) * (uBump * 2.5);
-        if (!uWorldMapped) {
-            vec3 dpdx = dFdx(vWorld), dpdy = dFdy(vWorld);
-            vec2 dudx = dFdx(uv), dudy = dFdy(uv);
-            float det = dudx.x * dudy.y - dudx.y * dudy.x;
-            if (abs(det) > 1e-12) {
-                tangent = normalize((dpdx * dudy.y - dpdy * dudx.y) / det);
-                bitangent = normalize((dpdy * dudx.x - dpdx * dudy.x) / det);
-            }
-        }
-        tangent = normalize(tangent - N * dot(N, tangent));
-        bitangent = normalize(bitangent - N * dot(N, bitangent) - tangent * dot(tangent, bitangent));
-        N = normalize(N - slope.x * tangent - slope.y * bitangent);
-    }
+#endif
+    tangent = normalize(tangent - N * dot(N, tangent));
+    bitangent = normalize(bitangent - N * dot(N, bitangent) - tangent * dot(tangent, bitangent));
+    N = normalize(N - slope.x * tangent - slope.y * bitangent);
+#endif
     vec3 V = normalize(uEye - vWorld);
     // Ambient light: a little more from above than from below.
     vec3 diffuse = uAmbient * (0.7 + 0.3 * N.y);
     vec3 specular = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) {
+    // The instance's own lights, strongest first; 255 ends the list.
+    for (int k = 0; k < 8; ++k) {
+        uint i = k < 4 ? vLights0[k] : vLights1[k - 4];
+        if (i >= 16u) break;
         vec3 toLight = uLightPosition[i].xyz - vWorld;
-        float d = length(toLight);
         float range = uLightPosition[i].w;
-        if (d >= range) continue;
+        float d2 = dot(toLight, toLight);
+        if (d2 >= range * range) continue;
+        float d = sqrt(d2);
         vec3 L = toLight / max(d, 1e-4);
         float x = d / range;
         float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
@@ -156,6 +170,7 @@ void main() {
     colour += albedo * uMetallic * uAmbient * 0.8 + albedo * uEmission;
     colour = mix(uFogColour, colour, fogFactor(distance));
     fragColour = vec4(toneMap(colour, uExposure), vColour.a);
+#endif
 }
 )";
 
@@ -253,8 +268,18 @@ struct GpuMesh {
     GLsizei indexCount = 0;
 };
 
-struct MaterialUniforms {
-    GLint textured, emissive, worldMapped, tiles, specular, shininess, bump, metallic, emission;
+// The features a variant of the mesh shader is compiled with, as bits.
+enum MeshFeature : unsigned { kTextured = 1, kWorldMapped = 2, kEmissive = 4, kRelief = 8 };
+constexpr unsigned kMeshVariants = 16;
+
+// One compiled variant of the mesh shader and where its uniforms are.
+struct MeshProgram {
+    GLuint program = 0;
+    bool failed = false;  // did not compile: not tried again
+    GLint viewProjection = -1, eye = -1, ambient = -1, fogColour = -1, fogDensity = -1,
+          exposure = -1, lightPosition = -1, lightColour = -1, tiles = -1, specular = -1,
+          shininess = -1, bump = -1, metallic = -1, emission = -1;
+    int frame = -1;  // the last frame whose uniforms it was given
 };
 
 struct TextVertex {
@@ -285,7 +310,8 @@ glm::vec3 toneMapped(glm::vec3 x, float exposure) {
 
 struct Renderer::Impl {
     const FontAtlas* font = nullptr;
-    GLuint meshProgram = 0, haloProgram = 0, textProgram = 0;
+    std::array<MeshProgram, kMeshVariants> meshPrograms{};
+    GLuint haloProgram = 0, textProgram = 0;
     std::array<GpuMesh, kPrimitiveCount> meshes{};
     std::array<GLuint, kMaterialCount> textures{};
     std::shared_future<std::vector<MipChain>> pendingTextures;  // uploaded once painted
@@ -293,9 +319,8 @@ struct Renderer::Impl {
     GLuint instanceBuffer = 0;
     GLuint haloVao = 0, haloCorners = 0, haloBuffer = 0;
     GLuint textVao = 0, textBuffer = 0;
-    MaterialUniforms material{};
-    GLint viewProjection = -1, eye = -1, ambient = -1, fogColour = -1, fogDensity = -1,
-          exposure = -1, lightCount = -1, lightPosition = -1, lightColour = -1;
+    int frame = 0;
+    QualitySettings quality = qualitySettings(Quality::High);
 
     BatchList batches;
     std::vector<ChosenLight> chosen;
@@ -305,6 +330,9 @@ struct Renderer::Impl {
     GLuint textIndexBuffer = 0;
 
     bool init(const FontAtlas& fontAtlas);
+    /// The variant of the mesh shader with `features`, compiled when first asked for (a start
+    /// on the menu compiles none); null if it does not compile.
+    MeshProgram* meshProgram(unsigned features);
     /// Uploads the painted textures: at once if `wait`, else only when they are ready.
     void uploadTextures(bool wait);
     void release();
@@ -336,7 +364,7 @@ void Renderer::Impl::uploadMesh(Primitive p) {
     m.indexCount = GLsizei(data.indices.size());
     // The per-instance attributes come from the shared instance buffer, pointed at per draw.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (GLuint i = 3; i <= 7; ++i) {
+    for (GLuint i = 3; i <= 9; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
@@ -345,26 +373,9 @@ void Renderer::Impl::uploadMesh(Primitive p) {
 
 bool Renderer::Impl::init(const FontAtlas& fontAtlas) {
     font = &fontAtlas;
-    const std::string fragment = std::string(kMeshFragmentHead) + kToneMapGlsl + kMeshFragmentBody;
-    meshProgram = gl::makeProgram("mesh", kMeshVertex, fragment.c_str());
     haloProgram = gl::makeProgram("halo", kHaloVertex, kHaloFragment);
     textProgram = gl::makeProgram("world text", kTextVertex, kTextFragment);
-    if (!meshProgram || !haloProgram || !textProgram) return false;
-
-    glUseProgram(meshProgram);
-    const auto u = [this](const char* name) { return glGetUniformLocation(meshProgram, name); };
-    material = {u("uTextured"),  u("uEmissive"), u("uWorldMapped"), u("uTiles"),   u("uSpecular"),
-                u("uShininess"), u("uBump"),     u("uMetallic"),    u("uEmission")};
-    viewProjection = u("uViewProjection");
-    eye = u("uEye");
-    ambient = u("uAmbient");
-    fogColour = u("uFogColour");
-    fogDensity = u("uFogDensity");
-    exposure = u("uExposure");
-    lightCount = u("uLightCount");
-    lightPosition = u("uLightPosition");
-    lightColour = u("uLightColour");
-    glUniform1i(u("uTexture"), 0);
+    if (!haloProgram || !textProgram) return false;
 
     glGenBuffers(1, &instanceBuffer);
     for (int p = 0; p < kPrimitiveCount; ++p) uploadMesh(Primitive(p));
@@ -417,6 +428,45 @@ bool Renderer::Impl::init(const FontAtlas& fontAtlas) {
     return gl::checkErrors("renderer set-up");
 }
 
+MeshProgram* Renderer::Impl::meshProgram(unsigned features) {
+    MeshProgram& m = meshPrograms[features % kMeshVariants];
+    if (m.program) return &m;
+    if (m.failed) return nullptr;
+    // The features go right after the version line of the head.
+    std::string fragment = std::string(kMeshFragmentHead) + kToneMapGlsl + kMeshFragmentBody;
+    std::string defines;
+    const std::pair<MeshFeature, const char*> names[] = {{kTextured, "TEXTURED"},
+                                                         {kWorldMapped, "WORLD_MAPPED"},
+                                                         {kEmissive, "EMISSIVE"},
+                                                         {kRelief, "RELIEF"}};
+    for (const auto& [bit, name] : names)
+        defines += std::string("#define ") + name + ((features & bit) ? " 1\n" : " 0\n");
+    fragment.insert(fragment.find('\n') + 1, defines);
+    m.program = gl::makeProgram("mesh", kMeshVertex, fragment.c_str());
+    if (!m.program) {
+        m.failed = true;
+        return nullptr;
+    }
+    const auto u = [&m](const char* name) { return glGetUniformLocation(m.program, name); };
+    m.viewProjection = u("uViewProjection");
+    m.eye = u("uEye");
+    m.ambient = u("uAmbient");
+    m.fogColour = u("uFogColour");
+    m.fogDensity = u("uFogDensity");
+    m.exposure = u("uExposure");
+    m.lightPosition = u("uLightPosition");
+    m.lightColour = u("uLightColour");
+    m.tiles = u("uTiles");
+    m.specular = u("uSpecular");
+    m.shininess = u("uShininess");
+    m.bump = u("uBump");
+    m.metallic = u("uMetallic");
+    m.emission = u("uEmission");
+    glUseProgram(m.program);
+    glUniform1i(u("uTexture"), 0);
+    return &m;
+}
+
 void Renderer::Impl::release() {
     for (GpuMesh& m : meshes) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
@@ -435,7 +485,11 @@ void Renderer::Impl::release() {
     haloVao = textVao = 0;
     if (fontTexture) glDeleteTextures(1, &fontTexture);
     fontTexture = 0;
-    for (GLuint* p : {&meshProgram, &haloProgram, &textProgram})
+    for (MeshProgram& m : meshPrograms) {
+        if (m.program) glDeleteProgram(m.program);
+        m = {};
+    }
+    for (GLuint* p : {&haloProgram, &textProgram})
         if (*p) glDeleteProgram(*p), *p = 0;
 }
 
@@ -459,7 +513,10 @@ void Renderer::Impl::uploadTextures(bool wait) {
         return;
     const std::vector<MipChain>& images = pendingTextures.get();
     for (std::size_t m = 0; m < images.size() && m < textures.size(); ++m)
-        if (!images[m].empty() && !textures[m]) textures[m] = gl::makeMipmappedTexture(images[m]);
+        if (!images[m].empty() && !textures[m]) {
+            textures[m] = gl::makeMipmappedTexture(images[m]);
+            gl::setAnisotropy(textures[m], quality.anisotropy);
+        }
     pendingTextures = {};
 }
 
@@ -477,6 +534,26 @@ bool Renderer::init(const FontAtlas& font, std::shared_future<std::vector<MipCha
         return false;
     }
     return true;
+}
+
+QualitySettings qualitySettings(Quality quality) {
+    switch (quality) {
+        case Quality::Low:
+            return {0.5f, false, 4, 1.0f};
+        case Quality::Medium:
+            return {0.75f, false, 4, 1.0f};
+        case Quality::High:
+            break;
+    }
+    return {1.0f, true, kLightsPerInstance, 4.0f};
+}
+
+void Renderer::setQuality(const QualitySettings& quality) {
+    if (!impl_) return;
+    const bool filtering = quality.anisotropy != impl_->quality.anisotropy;
+    impl_->quality = quality;
+    if (filtering)
+        for (GLuint t : impl_->textures) gl::setAnisotropy(t, quality.anisotropy);
 }
 
 void Renderer::shutdown() {
@@ -503,6 +580,7 @@ void Renderer::drawScene(const RenderScene& scene, int width, int height) {
 
     buildBatches(scene, frustum, r.batches);
     selectLights(scene, frustum, kMaxLights, r.chosen);
+    assignLights(scene, r.chosen, r.quality.lightsPerInstance, r.batches);
     stats_.instances = int(r.batches.instances.size());
     stats_.culled = r.batches.culled;
     stats_.lights = int(r.chosen.size());
@@ -535,16 +613,21 @@ void Renderer::drawScene(const RenderScene& scene, int width, int height) {
     glDisable(GL_BLEND);
 
     // ---- meshes ----
-    glUseProgram(r.meshProgram);
-    glUniformMatrix4fv(r.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(r.eye, 1, glm::value_ptr(scene.camera.position));
-    glUniform3fv(r.ambient, 1, glm::value_ptr(env.ambient));
-    glUniform3fv(r.fogColour, 1, glm::value_ptr(env.fogColour));
-    glUniform1f(r.fogDensity, env.fogDensity);
-    glUniform1f(r.exposure, env.exposure);
-    glUniform1i(r.lightCount, GLint(r.chosen.size()));
-    glUniform4fv(r.lightPosition, kMaxLights, glm::value_ptr(lightPositions[0]));
-    glUniform3fv(r.lightColour, kMaxLights, glm::value_ptr(lightColours[0]));
+    ++r.frame;
+    // Each variant gets the frame's uniforms when it is first used in the frame.
+    const auto useProgram = [&](MeshProgram& m) {
+        glUseProgram(m.program);
+        if (m.frame == r.frame) return;
+        m.frame = r.frame;
+        glUniformMatrix4fv(m.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(m.eye, 1, glm::value_ptr(scene.camera.position));
+        glUniform3fv(m.ambient, 1, glm::value_ptr(env.ambient));
+        glUniform3fv(m.fogColour, 1, glm::value_ptr(env.fogColour));
+        glUniform1f(m.fogDensity, env.fogDensity);
+        glUniform1f(m.exposure, env.exposure);
+        glUniform4fv(m.lightPosition, kMaxLights, glm::value_ptr(lightPositions[0]));
+        glUniform3fv(m.lightColour, kMaxLights, glm::value_ptr(lightColours[0]));
+    };
 
     glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
     const std::vector<InstanceData>& instances = r.batches.instances;
@@ -562,16 +645,20 @@ void Renderer::drawScene(const RenderScene& scene, int width, int height) {
             glDepthMask(GL_FALSE);
         }
         const MaterialLook& look = materialLook(b.material);
-        glUniform1i(r.material.textured,
-                    look.textured && r.textures[std::size_t(b.material)] ? 1 : 0);
-        glUniform1i(r.material.emissive, look.emissive ? 1 : 0);
-        glUniform1i(r.material.worldMapped, look.worldMapped ? 1 : 0);
-        glUniform1f(r.material.tiles, look.tilesPerUnit);
-        glUniform1f(r.material.specular, look.specular);
-        glUniform1f(r.material.shininess, look.shininess);
-        glUniform1f(r.material.bump, look.bump);
-        glUniform1f(r.material.metallic, look.metallic);
-        glUniform1f(r.material.emission, look.emission);
+        const bool textured = look.textured && r.textures[std::size_t(b.material)];
+        const unsigned features =
+            (textured ? kTextured : 0u) | (look.worldMapped ? kWorldMapped : 0u) |
+            (look.emissive ? kEmissive : 0u) |
+            (textured && !look.emissive && look.bump > 0.0f && r.quality.relief ? kRelief : 0u);
+        MeshProgram* program = r.meshProgram(features);
+        if (!program) continue;
+        useProgram(*program);
+        glUniform1f(program->tiles, look.tilesPerUnit);
+        glUniform1f(program->specular, look.specular);
+        glUniform1f(program->shininess, look.shininess);
+        glUniform1f(program->bump, look.bump);
+        glUniform1f(program->metallic, look.metallic);
+        glUniform1f(program->emission, look.emission);
         glBindTexture(GL_TEXTURE_2D, r.textures[std::size_t(b.material)]);
         // Planes and quads are one-sided but are often seen from behind (a ceiling, a
         // sign): draw both sides.
@@ -586,6 +673,10 @@ void Renderer::drawScene(const RenderScene& scene, int width, int height) {
                                   reinterpret_cast<void*>(base + c * sizeof(glm::vec4)));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                               reinterpret_cast<void*>(base + offsetof(InstanceData, colour)));
+        for (GLuint c = 0; c < 2; ++c)
+            glVertexAttribIPointer(
+                8 + c, 4, GL_UNSIGNED_BYTE, sizeof(InstanceData),
+                reinterpret_cast<void*>(base + offsetof(InstanceData, lights) + 4 * c));
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 GLsizei(b.count));
         gl::countDrawCall();

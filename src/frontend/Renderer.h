@@ -14,8 +14,19 @@
 #include "frontend/Image.h"
 #include "frontend/RenderBatches.h"
 #include "frontend/RenderScene.h"
+#include "platform/Quality.h"
 
 namespace castelli {
+
+/// What a quality level draws.
+struct QualitySettings {
+    float scale;            ///< the 3D view's share of the window's width and height, 0.5 to 1
+    bool relief;            ///< materials' relief from their height channel (two texture reads)
+    int lightsPerInstance;  ///< lights each object adds up, at the most
+    float anisotropy;       ///< the materials' anisotropic filtering, 1 for none
+};
+/// The settings of a quality level.
+QualitySettings qualitySettings(Quality quality);
 
 /// What the last frame cost.
 struct RenderStats {
@@ -51,6 +62,9 @@ class Renderer {
     glm::vec3 clearColour(const Environment& environment) const;
     /// Draws the scene into the bound framebuffer of `width` x `height` pixels.
     void drawScene(const RenderScene& scene, int width, int height);
+
+    /// The relief, the lights per object and the texture filtering of the frames from now on.
+    void setQuality(const QualitySettings& quality);
 
     const RenderStats& stats() const { return stats_; }
 

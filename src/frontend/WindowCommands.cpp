@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frontend/AudioDevice.h"
+#include "frontend/AutoQuality.h"
 #include "frontend/FrameLoop.h"
 #include "frontend/GameInput.h"
 #include "frontend/GameSounds.h"
@@ -21,6 +22,7 @@
 #include "frontend/WindowCommands.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Quality.h"
 #include "platform/script/ScriptRunner.h"
 
 namespace castelli {
@@ -28,12 +30,6 @@ namespace {
 
 bool haveDisplay() {
     return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
-}
-
-// Software renderers draw a multisampled frame at a fraction of the speed.
-bool softwareRenderer(const std::string& name) {
-    return name.find("llvmpipe") != std::string::npos ||
-           name.find("softpipe") != std::string::npos || name.find("Software") != std::string::npos;
 }
 
 // Draws the engine's present state into a frame of `size` pixels.
@@ -64,7 +60,7 @@ int runWindowed(const PlayOptions& options) {
         std::cerr << "castelli: cannot set up drawing (OpenGL 3.3 core is needed)\n";
         return 1;
     }
-    if (softwareRenderer(window.renderer())) graphics.setSamples(0);
+    graphics.setSoftwareRenderer(softwareRenderer(window.renderer()));
     AudioDevice audio;
     audio.open();
 
@@ -80,6 +76,7 @@ int runWindowed(const PlayOptions& options) {
     RenderScene scene;
     UiDrawList ui;
     FrameLoop loop(window, graphics);
+    AutoQuality automatic;
     const auto started = std::chrono::steady_clock::now();
     const int frames = loop.run(
         [&](float seconds, const std::vector<DeviceInput>& input) {
@@ -89,7 +86,24 @@ int runWindowed(const PlayOptions& options) {
             sounds.play(e, audio);
             return !e.quitRequested();
         },
-        [&](Graphics& g, glm::ivec2 drawable) { drawEngine(e, g, drawable, scene, ui); },
+        [&](Graphics& g, glm::ivec2 drawable) {
+            g.setQuality(
+                storedQuality().value_or(automatic.chosen().value_or(AutoQuality::kFirst)));
+            if (!automatic.measuring() || storedQuality()) {
+                drawEngine(e, g, drawable, scene, ui);
+                return;
+            }
+            const auto start = std::chrono::steady_clock::now();
+            drawEngine(e, g, drawable, scene, ui);
+            if (scene.meshes.empty()) return;
+            glFinish();
+            automatic.addFrame(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                g.quality());
+            if (const auto chosen = automatic.chosen())
+                logDebug("WINDOW",
+                         std::string("quality \"auto\" is ") + std::string(qualityName(*chosen)));
+        },
         options.frames);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -136,6 +150,7 @@ int runScreenshot(const ScreenshotOptions& options) {
     }
     RenderScene scene;
     UiDrawList ui;
+    graphics.setQuality(storedQuality().value_or(Quality::High));
     drawEngine(e, graphics, {options.width, options.height}, scene, ui);
     const bool written = writePng(options.output, graphics.read());
     for (const TextOverflow& o : overflowingTexts(ui, graphics.font()))

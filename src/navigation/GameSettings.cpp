@@ -7,6 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
+#include "platform/Quality.h"
 #include "platform/Ui.h"
 
 namespace castelli::settings {
@@ -27,6 +28,13 @@ std::string textSize(int large, bool italian) {
     return italian ? "Normale" : "Normal";
 }
 
+std::string quality(int choice, bool italian) {
+    static constexpr std::string_view kItalian[] = {"Automatica", "Bassa", "Media", "Alta"};
+    static constexpr std::string_view kEnglish[] = {"Auto", "Low", "Medium", "High"};
+    const std::size_t i = std::size_t(std::clamp(choice, 0, 3));
+    return std::string(italian ? kItalian[i] : kEnglish[i]);
+}
+
 // The rows, top first. Volumes in steps of 10, the look from half to twice the turn.
 constexpr std::array kRows{
     Row{kEffectsKey, "Volume effetti", "Effects volume", Kind::Range, 0, 100, 10, 80, number},
@@ -39,6 +47,7 @@ constexpr std::array kRows{
     Row{kTextSizeKey, "Testo", "Text size", Kind::Choice, 0, 1, 1, 0, textSize},
     Row{kLeftHandedKey, "Mancino", "Left-handed", Kind::Toggle, 0, 1, 1, 0, nullptr},
     Row{kPauseKey, "Pausa con le opzioni", "Pause with options", Kind::Toggle, 0, 1, 1, 1, nullptr},
+    Row{kQualityKey, "Qualità", "Quality", Kind::Choice, 0, 3, 1, 0, quality},
 };
 
 }  // namespace

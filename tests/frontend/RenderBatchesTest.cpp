@@ -137,6 +137,38 @@ TEST(Lights, FewLightsAreAllChosenAtFullWeight) {
     EXPECT_TRUE(chosen.empty());
 }
 
+TEST(Lights, EachInstanceGetsTheLightsThatReachItStrongestFirst) {
+    RenderScene scene;
+    scene.environment.fogDensity = 0.0f;
+    // A cube at z 10; lights of range 4 at 2.2 (reaches), 3.0, 6.0 (too far), and a strong one
+    // at 3.5, then a line of lights along a second cube at z 30.
+    scene.meshes = {at(Primitive::Cube, Material::Brick, {0, 0, 10}),
+                    at(Primitive::Cube, Material::Brick, {0, 0, 30})};
+    scene.lights = {lightAt({0, 0, 12.2f}), lightAt({3, 0, 10}), lightAt({0, 0, 16}),
+                    lightAt({0, 0, 6.5f})};
+    scene.lights[3].intensity = 8.0f;
+    for (int i = 0; i < 10; ++i) scene.lights.push_back(lightAt({0, 1, 29.0f + 0.2f * float(i)}));
+    BatchList out;
+    buildBatches(scene, frustumOf(scene), out);
+    std::vector<ChosenLight> chosen;
+    selectLights(scene, frustumOf(scene), 16, chosen);
+    ASSERT_EQ(out.instances.size(), 2u);
+    const auto lightsOf = [&](std::size_t instance) {
+        std::vector<int> indices;
+        for (std::uint8_t slot : out.instances[instance].lights)
+            if (slot != kNoLight) indices.push_back(chosen[slot].index);
+        return indices;
+    };
+
+    assignLights(scene, chosen, kLightsPerInstance, out);
+    EXPECT_EQ(lightsOf(0), (std::vector<int>{3, 0, 1}));  // the strong one first; 2 is too far
+    EXPECT_EQ(lightsOf(1).size(), std::size_t(kLightsPerInstance));  // ten reach: eight kept
+    assignLights(scene, chosen, 2, out);
+    EXPECT_EQ(lightsOf(0), (std::vector<int>{3, 0}));
+    assignLights(scene, chosen, 0, out);
+    EXPECT_TRUE(lightsOf(0).empty());
+}
+
 TEST(Lights, FlickerStaysAroundOne) {
     EXPECT_FLOAT_EQ(flickerFactor(12.3f, 0.0f, 4.0f), 1.0f);
     double sum = 0.0;
