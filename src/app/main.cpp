@@ -205,6 +205,8 @@ int runCommandLine(int argc, char** argv) {
     }
 
     applyCommonOptions(common);
+    const bool playing = app.got_subcommand(playCommand) || app.get_subcommands().empty();
+    catchTermination(!playing);
 
     if (app.got_subcommand(runCommand)) {
         return withEngine(common.dataDir, true,

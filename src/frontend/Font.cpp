@@ -7,6 +7,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "frontend/Painters.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -138,10 +139,10 @@ bool FontAtlas::load(const FontFiles& files, const std::u32string& extra) {
     }
 
     // Distance fields are slow to compute exactly; spread the glyphs over a few threads.
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> workers;
+    const unsigned threads = paintingThreads();
+    std::vector<std::future<void>> workers;
     for (unsigned t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] {
+        workers.push_back(std::async(kPainting, [&, t] {
             for (std::size_t i = t; i < bitmaps.size(); i += threads) {
                 Bitmap& b = bitmaps[i];
                 const Face& face = *faces_[int(b.face)];
@@ -149,9 +150,9 @@ bool FontAtlas::load(const FontFiles& files, const std::u32string& extra) {
                                              kSpread, 128, 128.0f / float(kSpread), &b.width,
                                              &b.height, &b.xoff, &b.yoff);
             }
-        });
+        }));
     }
-    for (std::thread& w : workers) w.join();
+    for (std::future<void>& w : workers) w.get();
 
     // Shelf packing, tallest first.
     std::vector<std::size_t> order;

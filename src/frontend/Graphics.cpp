@@ -12,6 +12,7 @@
 #include <glm/common.hpp>
 
 #include "frontend/Gl.h"
+#include "frontend/Painters.h"
 #include "platform/Log.h"
 
 namespace castelli {
@@ -27,13 +28,15 @@ bool Graphics::init(const FontFiles& fonts) {
     // the materials' textures go on painting until the first frame that draws a mesh, so a
     // start on the menu shows it without waiting for them.
     const auto t0 = Clock::now();
-    auto textures = std::async(std::launch::async, [] {
-                        // Behind the first frames in the queue for the processor (the painters it
-                        // starts inherit the lower priority).
+    auto textures = std::async(kPainting, [] {
+    // Behind the first frames in the queue for the processor (the painters it
+    // starts inherit the lower priority).
+#ifndef CASTELLI_ONE_THREAD
                         setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
                         return makeMaterialTextures();
                     }).share();
-    auto glyphs = std::async(std::launch::async, [&] { font_.load(fonts); });
+    auto glyphs = std::async(kPainting, [&] { font_.load(fonts); });
     pictures_.build(fonts);
     glyphs.get();
     const auto t1 = Clock::now();

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
+#include "frontend/Painters.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -587,7 +588,7 @@ void PictureAtlas::build(const FontFiles& fonts) {
     // slow part of the start.
     std::vector<std::future<ImageRGBA>> painted;
     for (const auto& [name, spec] : specs_)
-        painted.push_back(std::async(std::launch::async, [this, &name] { return paint(name); }));
+        painted.push_back(std::async(kPainting, [this, &name] { return paint(name); }));
     std::size_t index = 0;
     for (const auto& [name, spec] : specs_)
         items.push_back({name, painted[index++].get(), spec.slice});

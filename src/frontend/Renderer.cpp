@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "frontend/Gl.h"
+#include "frontend/Painters.h"
 #include "frontend/ProceduralTextures.h"
 #include "platform/Log.h"
 
@@ -499,9 +500,8 @@ Renderer::~Renderer() = default;
 std::vector<MipChain> makeMaterialTextures(int size) {
     std::vector<std::future<MipChain>> jobs;
     for (int m = 0; m < kMaterialCount; ++m)
-        jobs.push_back(std::async(std::launch::async, [m, size] {
-            return makeMipChain(makeMaterialTexture(Material(m), size));
-        }));
+        jobs.push_back(std::async(
+            kPainting, [m, size] { return makeMipChain(makeMaterialTexture(Material(m), size)); }));
     std::vector<MipChain> out;
     for (auto& job : jobs) out.push_back(job.get());
     return out;

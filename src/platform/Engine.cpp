@@ -2,9 +2,12 @@
 // EngineObjects.cpp, delayed calls and routines in EngineSchedule.cpp, the audio log in Audio.cpp.
 #include "platform/Engine.h"
 
+#include <signal.h>
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 
 #include "platform/DataDir.h"
 #include "platform/Log.h"
@@ -131,6 +134,7 @@ bool Engine::loadSceneNow(std::string_view name) {
 
 void Engine::performLoad(const SceneEntry& entryIn) {
     treeChanged();
+    prefs_->flush();  // what the old scene stored is on disk before the new one starts
     const SceneEntry entry = entryIn;  // the builder may touch the registry
     logDebug("SCENE", "loading '" + entry.name + "'");
     paused_ = false;  // a new scene starts with its world running
@@ -448,8 +452,28 @@ void Engine::dispatchInput() {
     }
 }
 
+namespace {
+volatile std::sig_atomic_t gTerminationCaught = 0;
+bool gHeadlessTermination = false;
+}  // namespace
+
+void catchTermination(bool headless) {
+    gHeadlessTermination = headless;
+    struct sigaction action {};
+    action.sa_handler = [](int) { gTerminationCaught = 1; };
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 void Engine::runFrame(float dt) {
     assert(!inFrame_ && "runFrame is not re-entrant");
+    if (gTerminationCaught) {
+        gTerminationCaught = 0;
+        flushAllPrefs();
+        logDebug("ENGINE", "terminated: preferences written");
+        if (gHeadlessTermination) std::exit(128 + SIGTERM);
+        quit();
+    }
     if (!(dt >= 0.0f) || !std::isfinite(dt)) dt = 0.0f;
     inFrame_ = true;
     ++frameCount_;

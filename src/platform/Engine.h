@@ -60,6 +60,11 @@ namespace detail {
 inline constexpr double kTimeSlack = 1e-6;
 }  // namespace detail
 
+/// Catches SIGTERM: at its next frame the engine writes the preferences out and quits (a window
+/// closes and the program ends as usual); `headless`, the process then exits at once with the
+/// signal's status, 143.
+void catchTermination(bool headless);
+
 class Engine {
   public:
     /// The frame length of headless runs, in seconds.

@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 namespace castelli {
@@ -8,6 +9,7 @@ namespace {
 
 bool gVerbose = false;
 LogSink gSink;
+std::mutex gMutex;  // lines may come from the preference writer too
 
 void emit(LogLevel level, std::string_view subsystem, std::string_view message) {
     std::string line;
@@ -16,6 +18,7 @@ void emit(LogLevel level, std::string_view subsystem, std::string_view message) 
     line += subsystem;
     line += "] ";
     line += message;
+    const std::lock_guard lock(gMutex);
     if (gSink) {
         gSink(level, line);
         return;
@@ -40,6 +43,7 @@ bool logVerbose() {
     return gVerbose;
 }
 void setLogSink(LogSink sink) {
+    const std::lock_guard lock(gMutex);
     gSink = std::move(sink);
 }
 

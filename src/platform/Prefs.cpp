@@ -1,7 +1,12 @@
 #include "platform/Prefs.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -67,11 +72,109 @@ bool parseStore(const std::string& text, std::map<std::string, std::string, std:
 
 }  // namespace
 
+#ifndef CASTELLI_ONE_THREAD
+// The thread that writes a store's file. The main thread posts the whole store as text; the
+// writer takes the newest when it is free, so a burst of changes costs one or two writes.
+struct Prefs::Writer {
+    explicit Writer(std::filesystem::path file) : path(std::move(file)) { live().add(this); }
+    ~Writer() {
+        live().remove(this);
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_one();
+        thread.join();  // a posted store is written first
+    }
+
+    void post(std::string text) {
+        {
+            std::lock_guard lock(mutex);
+            pending = std::move(text);
+        }
+        wake.notify_one();
+    }
+
+    void flush() {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [this] { return !pending && !writing; });
+    }
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return pending || stop; });
+            if (!pending) return;
+            const std::string text = std::move(*pending);
+            pending.reset();
+            writing = true;
+            lock.unlock();
+            if (!writeFileAtomically(path, text))
+                logWarning("PREFS", "preferences not saved; they stay in memory for this run");
+            lock.lock();
+            writing = false;
+            idle.notify_all();
+        }
+    }
+
+    // Every writer of the process, for flushAllPrefs.
+    struct Registry {
+        std::mutex mutex;
+        std::vector<Writer*> writers;
+        void add(Writer* w) {
+            std::lock_guard lock(mutex);
+            writers.push_back(w);
+        }
+        void remove(Writer* w) {
+            std::lock_guard lock(mutex);
+            writers.erase(std::remove(writers.begin(), writers.end(), w), writers.end());
+        }
+        void flushAll() {
+            std::lock_guard lock(mutex);
+            for (Writer* w : writers) w->flush();
+        }
+    };
+    static Registry& live() {
+        static Registry registry;
+        return registry;
+    }
+
+    const std::filesystem::path path;
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::optional<std::string> pending;
+    bool writing = false;
+    bool stop = false;
+    std::thread thread{[this] { run(); }};  // last: starts once the rest is made
+};
+
+void flushAllPrefs() {
+    Prefs::Writer::live().flushAll();
+}
+#else
+struct Prefs::Writer {};
+
+void flushAllPrefs() {}
+#endif
+
+Prefs::Prefs() = default;
+
 Prefs::Prefs(std::filesystem::path path) : path_(std::move(path)) {
     reload();
 }
 
+Prefs::~Prefs() {
+    flush();
+}
+
+void Prefs::flush() {
+#ifndef CASTELLI_ONE_THREAD
+    if (writer_) writer_->flush();
+#endif
+}
+
 void Prefs::reload() {
+    flushAllPrefs();
     strings_.clear();
     ints_.clear();
     if (path_.empty()) return;
@@ -168,10 +271,14 @@ nlohmann::json Prefs::toJson() const {
 void Prefs::save() {
     if (path_.empty()) return;
     // Invalid UTF-8 in a value is written replaced rather than refused.
-    const std::string text = toJson().dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    if (!writeFileAtomically(path_, text)) {
+    std::string text = toJson().dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+#ifndef CASTELLI_ONE_THREAD
+    if (!writer_) writer_ = std::make_unique<Writer>(path_);
+    writer_->post(std::move(text));
+#else
+    if (!writeFileAtomically(path_, text))
         logWarning("PREFS", "preferences not saved; they stay in memory for this run");
-    }
+#endif
 }
 
 Prefs& prefs() {

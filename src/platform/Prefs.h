@@ -2,13 +2,18 @@
 //
 // Reading an absent string gives "" and an absent integer 0. Every change is written through
 // to one JSON file with writeFileAtomically, so a crash at any moment leaves the old or the new
-// store. A damaged or hostile file (not JSON, wrong types, too big) reads as an empty store
-// with one warning line, and the game goes on.
+// store. The writing is done by a thread of the store's own, so a change never waits for the
+// disk: changes made while a write is on its way are coalesced into the next one (the newest
+// store wins, one write in flight at most). `flush` waits for the disk; the engine calls it on
+// every scene change and when the run ends. Built with CASTELLI_ONE_THREAD (a page of the web
+// build has no threads), every change is written at once instead. A damaged or hostile file (not
+// JSON, wrong types, too big) reads as an empty store with one warning line, and the game goes on.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,9 +29,13 @@ class Prefs {
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
     /// A store kept in memory only.
-    Prefs() = default;
+    Prefs();
     /// A store backed by the file at `path` (read now, written on every change).
     explicit Prefs(std::filesystem::path path);
+    /// Flushes.
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
 
     std::string getString(std::string_view key) const;
     /// An absent key (or one holding a string) reads 0.
@@ -44,16 +53,27 @@ class Prefs {
     nlohmann::json toJson() const;
     /// The file behind the store (empty in memory).
     const std::filesystem::path& path() const { return path_; }
-    /// Reads the file again (after another writer changed it).
+    /// Reads the file again (after another writer changed it); every store of this process
+    /// finishes its writes first.
     void reload();
+    /// Waits until every change made so far is on disk.
+    void flush();
 
   private:
+    struct Writer;
+    friend void flushAllPrefs();
+
     void save();
 
     std::filesystem::path path_;
     std::map<std::string, std::string, std::less<>> strings_;
     std::map<std::string, int, std::less<>> ints_;
+    std::unique_ptr<Writer> writer_;  ///< made at the first change
 };
+
+/// Waits until every store of the process has its changes on disk (before another reader
+/// opens the file, or before the process ends on a signal).
+void flushAllPrefs();
 
 /// The engine's preference store.
 Prefs& prefs();

@@ -14,6 +14,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/DataDir.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
@@ -143,6 +144,49 @@ TEST_F(TempDir, WriterKilledMidWriteLeavesOldOrNewContent) {
     for (const auto& entry : fs::directory_iterator(dir_)) {
         EXPECT_EQ(entry.path().filename(), "preferences.json");
     }
+}
+
+TEST_F(TempDir, ABurstOfChangesReachesTheDiskAsTheNewestStore) {
+    Prefs p(file());
+    for (int i = 0; i <= 500; ++i) p.setInt("n", i);
+    p.setString("Lingua", "EN");
+    p.flush();
+    const auto doc = nlohmann::json::parse(readWholeFile(file()).value_or(""), nullptr, false);
+    ASSERT_FALSE(doc.is_discarded());
+    EXPECT_EQ(doc["ints"]["n"], 500);
+    EXPECT_EQ(doc["strings"]["Lingua"], "EN");
+    // Another store opened on the file meanwhile sees every change made before it.
+    p.setInt("n", 501);
+    EXPECT_EQ(Prefs(file()).getInt("n"), 501);
+    EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(TempDir, AWriteThatFailsIsLoggedAndTheValuesStay) {
+    Prefs p(dir_ / "missing" / "preferences.json");
+    p.setString("Lingua", "EN");
+    p.flush();
+    ASSERT_FALSE(warnings_.empty());
+    EXPECT_NE(warnings_.back().find("not saved"), std::string::npos);
+    EXPECT_EQ(p.getString("Lingua"), "EN");
+}
+
+TEST_F(TempDir, SigtermWritesThePreferencesOutBeforeTheRunEnds) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setDataDir(dir_);
+        Engine engine;
+        catchTermination(true);
+        engine.prefs().setString("payload", std::string(200000, 'x'));
+        ::raise(SIGTERM);
+        engine.runFrame(Engine::kHeadlessFrame);
+        std::_Exit(0);  // not reached: the frame ends the process
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_EQ(Prefs(file()).getString("payload").size(), 200000u);
 }
 
 TEST_F(TempDir, AtomicWriteFailsCleanlyAndKeepsTheOldFile) {

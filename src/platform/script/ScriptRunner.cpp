@@ -314,6 +314,7 @@ bool ScriptRunner::execute(const ScriptCommand& command) {
                 return error(command, command.name + ": " + scriptQuoted(text(0)) +
                                           " is not a plain file name in the data directory");
             }
+            engine_.prefs().flush();  // the preference file included
             const bool wanted = command.kind == K::ExpectFile;
             const bool exists = dataFileExists(text(0));
             expect(
