@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "FreshRun.h"
 #include "maze/MazeSpawner.h"
 #include "maze/Risposta.h"
 #include "platform/Engine.h"
@@ -26,12 +27,14 @@ EngineConfig benchConfig() {
 struct Dungeon {
     Dungeon() : engine(benchConfig()) {
         setLogSink([](LogLevel, std::string_view) {});
-        ParserXML::appoggio.reset();
+        freshRun(1);
         engine.activeScene().createObject("Risposta_object").addComponent<Risposta>().risposta_ans =
             kSolution;
     }
     ~Dungeon() { setLogSink({}); }
     MazeSpawner& enter() {
+        // Each dungeon is the first of a run: the same maze every time, no pads of the last.
+        freshRun(1);
         engine.loadSceneNow("Labirinto");
         return *engine.find("MazeSpawner")->getComponent<MazeSpawner>();
     }

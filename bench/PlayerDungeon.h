@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "FreshRun.h"
 #include "maze/Risposta.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -22,8 +23,7 @@ struct PlayerDungeon {
 
     PlayerDungeon() : engine(config()) {
         setLogSink([](LogLevel, std::string_view) {});
-        Random::seedAll(1);
-        ParserXML::appoggio.reset();
+        freshRun(1);
         engine.activeScene().createObject("Risposta_object").addComponent<Risposta>().risposta_ans =
             "ricostruzione";
         engine.loadSceneNow("Labirinto");

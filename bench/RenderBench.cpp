@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "FreshRun.h"
 #include "frontend/DemoScene.h"
 #include "frontend/Graphics.h"
 #include "frontend/RenderBatches.h"
@@ -65,6 +66,13 @@ Context& context() {
     return c;
 }
 
+// One frame drawn and waited for before a timed loop: the textures uploaded and the shaders
+// compiled by the driver are then not counted in the first iterations.
+void warmUp(Context& c, const RenderScene& scene, const UiDrawList& ui) {
+    c.graphics.render(scene, ui, {1280, 720});
+    glFinish();
+}
+
 const RenderScene& dungeon() {
     static const RenderScene scene = makeDungeonScene(14, 14, 1);
     return scene;
@@ -96,6 +104,7 @@ void BM_DungeonFrameSubmit(benchmark::State& state) {
         return;
     }
     const UiDrawList ui = makeDemoUi(DemoScreen::Question);
+    warmUp(c, dungeon(), ui);
     for (auto _ : state) {
         c.graphics.render(dungeon(), ui, {1280, 720});
         state.PauseTiming();
@@ -116,6 +125,7 @@ void BM_DungeonFrameComplete(benchmark::State& state) {
     }
     const UiDrawList ui = makeDemoUi(DemoScreen::Question);
     c.graphics.setSamples(int(state.range(0)));
+    warmUp(c, dungeon(), ui);
     for (auto _ : state) {
         c.graphics.render(dungeon(), ui, {1280, 720});
         glFinish();
@@ -154,7 +164,7 @@ struct GameRun {
     explicit GameRun(const char* script, std::uint32_t seed) {
         setDataDir(data.path());
         setAssetsDir(CASTELLI_SOURCE_ASSETS);
-        Random::seedAll(seed);
+        freshRun(seed);
         EngineConfig config;
         config.screenSize = {1280, 720};
         engine.emplace(config);
@@ -180,6 +190,9 @@ void BM_GameDungeonFrameSubmit(benchmark::State& state) {
     }
     RenderScene scene;
     UiDrawList ui;
+    captureScene(*run.engine, c.graphics.font(), scene);
+    captureUi(*run.engine, ui);
+    warmUp(c, scene, ui);
     for (auto _ : state) {
         captureScene(*run.engine, c.graphics.font(), scene);
         captureUi(*run.engine, ui);
@@ -224,14 +237,15 @@ void gameFrameComplete(benchmark::State& state, const char* script, std::uint32_
     c.graphics.setQuality(Quality(state.range(0)));
     RenderScene scene;
     UiDrawList ui;
-    const auto frame = [&] {
+    captureScene(*run.engine, c.graphics.font(), scene);
+    captureUi(*run.engine, ui);
+    warmUp(c, scene, ui);
+    for (auto _ : state) {
         captureScene(*run.engine, c.graphics.font(), scene);
         captureUi(*run.engine, ui);
         c.graphics.render(scene, ui, {1280, 720});
         glFinish();
-    };
-    frame();  // textures uploaded, shaders compiled by the driver
-    for (auto _ : state) frame();
+    }
     c.graphics.setSoftwareRenderer(false);
     c.graphics.setQuality(Quality::High);
     c.graphics.setSamples(Graphics::kSamples);
@@ -403,7 +417,7 @@ frames 2
         ScratchDataDir data;
         setDataDir(data.path());
         setAssetsDir(CASTELLI_SOURCE_ASSETS);
-        Random::seedAll(1);
+        freshRun(1);
         EngineConfig config;
         config.screenSize = {1280, 720};
         Engine engine(config);
