@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 #include <unordered_map>
 
+#include "frontend/BakeCache.h"
 #include "frontend/Painters.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -32,6 +34,61 @@ struct Bitmap {
     int width = 0, height = 0, xoff = 0, yoff = 0;
     unsigned char* pixels = nullptr;
 };
+
+// The visible glyphs' places and the atlas, as the bake cache keeps them.
+std::string glyphPayload(const ImageGray& atlas,
+                         const std::unordered_map<char32_t, Glyph>* faces[2]) {
+    BakeWriter w;
+    w.put(std::int32_t(atlas.width));
+    w.put(std::int32_t(atlas.height));
+    w.putBytes({reinterpret_cast<const char*>(atlas.pixels.data()), atlas.pixels.size()});
+    for (int f = 0; f < 2; ++f) {
+        std::uint32_t visible = 0;
+        for (const auto& [cp, g] : *faces[f]) visible += g.visible ? 1 : 0;
+        w.put(visible);
+        for (const auto& [cp, g] : *faces[f])
+            if (g.visible) {
+                w.put(std::uint32_t(cp));
+                for (float v : {g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1}) w.put(v);
+            }
+    }
+    return std::move(w.bytes);
+}
+
+// Puts a cached atlas and its glyphs' places in; false, touching nothing, when the payload does
+// not fit the glyphs just read from the fonts.
+bool applyGlyphPayload(std::string_view payload, ImageGray& atlas,
+                       std::unordered_map<char32_t, Glyph>* faces[2]) {
+    BakeReader r(payload);
+    std::int32_t width = 0, height = 0;
+    std::string pixels;
+    if (!r.get(width) || !r.get(height) || width <= 0 || height <= 0 || width > 4096 ||
+        height > 4096 || !r.getBytes(pixels, std::size_t(width) * std::size_t(height)) ||
+        pixels.size() != std::size_t(width) * std::size_t(height))
+        return false;
+    std::vector<std::pair<Glyph*, Glyph>> found;
+    for (int f = 0; f < 2; ++f) {
+        std::uint32_t count = 0;
+        if (!r.get(count) || count > faces[f]->size()) return false;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::uint32_t cp = 0;
+            Glyph g;
+            if (!r.get(cp)) return false;
+            for (float* v : {&g.x0, &g.y0, &g.x1, &g.y1, &g.u0, &g.v0, &g.u1, &g.v1})
+                if (!r.get(*v)) return false;
+            const auto it = faces[f]->find(char32_t(cp));
+            if (it == faces[f]->end()) return false;
+            g.advance = it->second.advance;
+            g.visible = true;
+            found.emplace_back(&it->second, g);
+        }
+    }
+    if (!r.atEnd()) return false;
+    for (auto& [glyph, cached] : found) *glyph = cached;
+    atlas = ImageGray(width, height);
+    std::memcpy(atlas.pixels.data(), pixels.data(), pixels.size());
+    return true;
+}
 
 }  // namespace
 
@@ -138,6 +195,23 @@ bool FontAtlas::load(const FontFiles& files, const std::u32string& extra) {
         faces_[f] = std::move(face);
     }
 
+    // A start after the first finds the atlas in the cache, made for these fonts and glyphs.
+    std::uint64_t key = buildKey();
+    for (const auto& face : faces_) key = hashBytes(face->data, key);
+    key = hashBytes(
+        {reinterpret_cast<const char*>(characters.data()), characters.size() * sizeof(char32_t)},
+        key);
+    key = hashBytes(std::to_string(kBakeSize) + "/" + std::to_string(kSpread), key);
+    std::unordered_map<char32_t, Glyph>* maps[2] = {&faces_[0]->glyphs, &faces_[1]->glyphs};
+    if (const std::optional<std::string> cached = readBaked("glyphs", key)) {
+        if (applyGlyphPayload(*cached, atlas_, maps)) {
+            loaded_ = true;
+            logDebug("FONT", "glyph atlas from the cache");
+            return true;
+        }
+        logWarning("CACHE", "the cached glyphs do not fit the fonts; baked again");
+    }
+
     // Distance fields are slow to compute exactly; spread the glyphs over a few threads.
     const unsigned threads = paintingThreads();
     std::vector<std::future<void>> workers;
@@ -198,6 +272,8 @@ bool FontAtlas::load(const FontFiles& files, const std::u32string& extra) {
         g.v1 = float(places[i].y + b.height) / float(height);
     }
     for (Bitmap& b : bitmaps) stbtt_FreeSDF(b.pixels, nullptr);
+    const std::unordered_map<char32_t, Glyph>* baked[2] = {maps[0], maps[1]};
+    writeBaked("glyphs", key, glyphPayload(atlas_, baked));
     loaded_ = true;
     logDebug("FONT", "baked " + std::to_string(bitmaps.size()) + " glyphs into a " +
                          std::to_string(kWidth) + "x" + std::to_string(height) + " atlas");

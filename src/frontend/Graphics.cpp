@@ -25,22 +25,13 @@ bool Graphics::init(const FontFiles& fonts) {
         return std::to_string(int(std::chrono::duration<double, std::milli>(b - a).count()));
     };
     // The glyphs and the pictures are painted on threads of their own while this one waits;
-    // the materials' textures go on painting until the first frame that draws a mesh, so a
-    // start on the menu shows it without waiting for them.
+    // the materials' textures wait for paintTextures or the first frame that draws a mesh.
     const auto t0 = Clock::now();
-    auto textures = std::async(kPainting, [] {
-    // Behind the first frames in the queue for the processor (the painters it
-    // starts inherit the lower priority).
-#ifndef CASTELLI_ONE_THREAD
-                        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
-#endif
-                        return makeMaterialTextures();
-                    }).share();
     auto glyphs = std::async(kPainting, [&] { font_.load(fonts); });
     pictures_.build(fonts);
     glyphs.get();
     const auto t1 = Clock::now();
-    const bool drawing = renderer_.init(font_, textures) && ui_.init(font_, pictures_);
+    const bool drawing = renderer_.init(font_) && ui_.init(font_, pictures_);
     logDebug("RENDER", "set up in " + ms(t0, Clock::now()) + " ms: painting " + ms(t0, t1) +
                            ", GL " + ms(t1, Clock::now()));
     if (!drawing) {
@@ -51,6 +42,19 @@ bool Graphics::init(const FontFiles& fonts) {
     ready_ = true;
     setQuality(quality_);
     return true;
+}
+
+void Graphics::paintTextures() {
+    if (!ready_ || texturesStarted_) return;
+    texturesStarted_ = true;
+    renderer_.setTextures(std::async(kPainting, [] {
+    // Behind the frames in the queue for the processor (the painters
+    // it starts inherit the lower priority).
+#ifndef CASTELLI_ONE_THREAD
+                              setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
+                              return makeMaterialTextures();
+                          }).share());
 }
 
 void Graphics::shutdown() {

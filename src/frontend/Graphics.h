@@ -32,6 +32,9 @@ class Graphics {
     /// Bakes the fonts and pictures and sets up the GL side; needs a current GL context.
     /// Missing fonts only cost the texts; false when GL itself fails.
     bool init(const FontFiles& fonts = {});
+    /// Starts painting the materials' textures on other threads, for the frames to come (a
+    /// window calls it once its first frame is shown); once only.
+    void paintTextures();
     /// Frees the GL side (while the context is current).
     void shutdown();
     /// Samples per pixel of the frames from now on (0 or 1: no multisampling). Software
@@ -72,6 +75,7 @@ class Graphics {
     int samples_ = kSamples;
     Quality quality_ = Quality::High;
     bool software_ = false;
+    bool texturesStarted_ = false;
 };
 
 }  // namespace castelli

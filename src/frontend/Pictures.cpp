@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <future>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
+#include "frontend/BakeCache.h"
 #include "frontend/Painters.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -574,6 +576,17 @@ void PictureAtlas::build(const FontFiles& fonts) {
     if (boldFont_.empty())
         logWarning("PICTURES", "no bold font at " + fonts.bold + "; icons without their letters");
 
+    // A start after the first finds the pictures in the cache, painted by this build.
+    std::uint64_t key = hashBytes(boldFont_, buildKey());
+    for (const auto& [name, spec] : specs_)
+        key = hashBytes(name + ":" + std::to_string(spec.width) + "x" +
+                            std::to_string(spec.height) + "/" + std::to_string(spec.slice),
+                        key);
+    if (const std::optional<std::string> cached = readBaked("pictures", key)) {
+        if (applyCached(*cached)) return;
+        logWarning("CACHE", "the cached pictures do not fit the game's; painted again");
+    }
+
     // Shelf packing with a clear border around each picture so filtering never bleeds.
     constexpr int kWidth = 1024;
     constexpr int kPad = 4;
@@ -623,6 +636,40 @@ void PictureAtlas::build(const FontFiles& fonts) {
                                item.image.height,
                                item.slice};
     }
+    BakeWriter w;
+    w.put(std::int32_t(atlas_.width));
+    w.put(std::int32_t(atlas_.height));
+    w.putBytes({reinterpret_cast<const char*>(atlas_.pixels.data()), atlas_.pixels.size()});
+    w.put(std::uint32_t(entries_.size()));
+    for (const auto& [name, e] : entries_) {
+        w.putBytes(name);
+        w.put(e);
+    }
+    writeBaked("pictures", key, w.bytes);
+}
+
+bool PictureAtlas::applyCached(std::string_view payload) {
+    BakeReader r(payload);
+    std::int32_t width = 0, height = 0;
+    std::string pixels;
+    std::uint32_t count = 0;
+    if (!r.get(width) || !r.get(height) || width <= 0 || height <= 0 || width > 4096 ||
+        height > 4096 || !r.getBytes(pixels, std::size_t(width) * std::size_t(height) * 4) ||
+        pixels.size() != std::size_t(width) * std::size_t(height) * 4 || !r.get(count) ||
+        count != specs_.size())
+        return false;
+    std::map<std::string, PictureEntry, std::less<>> entries;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::string name;
+        PictureEntry e{};
+        if (!r.getBytes(name, 256) || !r.get(e) || !specs_.count(name)) return false;
+        entries[name] = e;
+    }
+    if (!r.atEnd() || entries.size() != specs_.size()) return false;
+    atlas_ = ImageRGBA(width, height);
+    std::memcpy(atlas_.pixels.data(), pixels.data(), pixels.size());
+    entries_ = std::move(entries);
+    return true;
 }
 
 const PictureEntry* PictureAtlas::find(std::string_view name) const {

@@ -93,6 +93,10 @@ class PictureAtlas {
     const ImageRGBA& image() const { return atlas_; }
 
   private:
+    /// Takes the atlas and the entries from a cache payload; false, touching nothing, when it
+    /// does not hold exactly the registered pictures.
+    bool applyCached(std::string_view payload);
+
     struct Spec {
         int width, height;
         PicturePainter painter;

@@ -316,6 +316,7 @@ struct Renderer::Impl {
     std::array<GpuMesh, kPrimitiveCount> meshes{};
     std::array<GLuint, kMaterialCount> textures{};
     std::shared_future<std::vector<MipChain>> pendingTextures;  // uploaded once painted
+    bool texturesUploaded = false;
     GLuint fontTexture = 0;
     GLuint instanceBuffer = 0;
     GLuint haloVao = 0, haloCorners = 0, haloBuffer = 0;
@@ -508,7 +509,12 @@ std::vector<MipChain> makeMaterialTextures(int size) {
 }
 
 void Renderer::Impl::uploadTextures(bool wait) {
-    if (!pendingTextures.valid()) return;
+    if (!pendingTextures.valid()) {
+        if (!wait || texturesUploaded) return;
+        std::promise<std::vector<MipChain>> made;
+        made.set_value(makeMaterialTextures());
+        pendingTextures = made.get_future().share();
+    }
     if (!wait && pendingTextures.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
     const std::vector<MipChain>& images = pendingTextures.get();
@@ -518,16 +524,15 @@ void Renderer::Impl::uploadTextures(bool wait) {
             gl::setAnisotropy(textures[m], quality.anisotropy);
         }
     pendingTextures = {};
+    texturesUploaded = true;
 }
 
-bool Renderer::init(const FontAtlas& font, std::shared_future<std::vector<MipChain>> textures) {
-    if (!textures.valid()) {
-        std::promise<std::vector<MipChain>> made;
-        made.set_value(makeMaterialTextures());
-        textures = made.get_future().share();
-    }
+void Renderer::setTextures(std::shared_future<std::vector<MipChain>> textures) {
+    if (impl_ && !impl_->texturesUploaded) impl_->pendingTextures = std::move(textures);
+}
+
+bool Renderer::init(const FontAtlas& font) {
     impl_ = std::make_unique<Impl>();
-    impl_->pendingTextures = std::move(textures);
     if (!impl_->init(font)) {
         impl_->release();
         impl_.reset();

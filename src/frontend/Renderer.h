@@ -50,11 +50,13 @@ class Renderer {
     /// Side of the materials' square textures, pixels.
     static constexpr int kTextureSize = 512;
 
-    /// Makes the meshes and shaders; `font` must outlive the renderer. The materials'
-    /// textures come from `textures` (makeMaterialTextures running on other threads) once
-    /// they are painted, at the latest for the first frame that draws a mesh, so a start on
-    /// a screen of UI alone does not wait for them; without it they are made here.
-    bool init(const FontAtlas& font, std::shared_future<std::vector<MipChain>> textures = {});
+    /// Makes the meshes and the shaders of the world's texts and halos (a mesh's shader is
+    /// compiled for the first frame that draws it); `font` must outlive the renderer.
+    bool init(const FontAtlas& font);
+    /// The materials' textures come from `textures` (makeMaterialTextures running on other
+    /// threads) once they are painted, at the latest for the first frame that draws a mesh.
+    /// Without it that frame paints them, so a start on a screen of UI alone never does.
+    void setTextures(std::shared_future<std::vector<MipChain>> textures);
     /// Frees the GL objects (the context must still be current).
     void shutdown();
 

@@ -77,6 +77,7 @@ int runWindowed(const PlayOptions& options) {
     UiDrawList ui;
     FrameLoop loop(window, graphics);
     AutoQuality automatic;
+    int shown = 0;
     const auto started = std::chrono::steady_clock::now();
     const int frames = loop.run(
         [&](float seconds, const std::vector<DeviceInput>& input) {
@@ -87,6 +88,8 @@ int runWindowed(const PlayOptions& options) {
             return !e.quitRequested();
         },
         [&](Graphics& g, glm::ivec2 drawable) {
+            // The first frame shown, the materials' textures are painted for the next ones.
+            if (shown++ == 1) g.paintTextures();
             g.setQuality(
                 storedQuality().value_or(automatic.chosen().value_or(AutoQuality::kFirst)));
             if (!automatic.measuring() || storedQuality()) {
