@@ -51,6 +51,13 @@ glm::vec3 CharacterController::groundNormal(float maxDistance) const {
     PhysicsScene* physics = physicsOf(gameObject());
     physics::CharacterBody* b = physics ? physics->characterOf(*this) : nullptr;
     if (!b) return glm::vec3(0.0f);
+    // Standing, the last move's pass downwards met the ground under the body: its normal
+    // serves, without a second sweep.
+    if (b->isGrounded()) {
+        const auto hits = b->hits();
+        for (auto it = hits.rbegin(); it != hits.rend(); ++it)
+            if (it->moveDirection.y < -0.5f && it->normal.y > 0.9999f) return it->normal;
+    }
     physics::QueryFilter filter;
     filter.ignore = b->id();
     const auto hit = physics->sphereCast(b->position(), b->radius(), glm::vec3(0.0f, -1.0f, 0.0f),
