@@ -51,8 +51,8 @@ glm::vec3 CharacterController::groundNormal(float maxDistance) const {
     PhysicsScene* physics = physicsOf(gameObject());
     physics::CharacterBody* b = physics ? physics->characterOf(*this) : nullptr;
     if (!b) return glm::vec3(0.0f);
-    // Standing, the last move's pass downwards met the ground under the body: its normal
-    // serves, without a second sweep.
+    // Standing on flat ground, the last move's pass downwards met it: its normal serves
+    // without a second sweep (a slope or a rim is swept as ever).
     if (b->isGrounded()) {
         const auto hits = b->hits();
         for (auto it = hits.rbegin(); it != hits.rend(); ++it)
