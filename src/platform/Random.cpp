@@ -25,10 +25,6 @@ std::uint32_t Random::next() {
     return static_cast<std::uint32_t>(engine_());
 }
 
-void Random::discard(unsigned long long count) {
-    engine_.discard(count);
-}
-
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const std::uint64_t span =

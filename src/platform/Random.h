@@ -21,7 +21,7 @@ class Random {
     std::uint32_t next();
     /// Moves on by `count` raw draws without making them: the draws after are the same as if
     /// they had been made, at a fraction of the cost.
-    void discard(unsigned long long count);
+    void discard(unsigned long long count) { engine_.discard(count); }
     /// Uniform integer in [minInclusive, maxExclusive); gives minInclusive when the range is empty.
     int range(int minInclusive, int maxExclusive);
     /// Uniform float in [minInclusive, maxInclusive], both bounds reachable.

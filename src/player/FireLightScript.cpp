@@ -60,7 +60,8 @@ void FireLightScript::update(float /*dt*/) {
     // The flame used to draw its spot from the shared generator each frame: the generator moves
     // on by that draw, so what the rest of the game draws from it stays the same, and the spot
     // comes from the flame's own cheap generator.
-    Random::shared().discard(1);
+    static Random& shared = Random::shared();
+    shared.discard(1);
     spot_ ^= spot_ << 13;
     spot_ ^= spot_ >> 17;
     spot_ ^= spot_ << 5;
