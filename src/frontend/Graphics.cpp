@@ -17,6 +17,19 @@
 
 namespace castelli {
 
+namespace {
+
+// The materials' textures, painted behind the frames in the queue for the processor (the
+// painters it starts inherit the lower priority).
+std::vector<MipChain> paintTexturesBehindFrames() {
+#ifndef CASTELLI_ONE_THREAD
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
+    return makeMaterialTextures();
+}
+
+}  // namespace
+
 Graphics::~Graphics() = default;
 
 bool Graphics::init(const FontFiles& fonts) {
@@ -47,14 +60,7 @@ bool Graphics::init(const FontFiles& fonts) {
 void Graphics::paintTextures() {
     if (!ready_ || texturesStarted_) return;
     texturesStarted_ = true;
-    renderer_.setTextures(std::async(kPainting, [] {
-    // Behind the frames in the queue for the processor (the painters
-    // it starts inherit the lower priority).
-#ifndef CASTELLI_ONE_THREAD
-                              setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
-#endif
-                              return makeMaterialTextures();
-                          }).share());
+    renderer_.setTextures(std::async(kPainting, paintTexturesBehindFrames).share());
 }
 
 void Graphics::shutdown() {
