@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 
 #include <signal.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
