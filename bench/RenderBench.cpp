@@ -175,6 +175,13 @@ struct GameRun {
     }
 };
 
+// The game's present state walked into the renderer's terms and drawn at 1280 x 720.
+void drawGame(Context& c, Engine& engine, RenderScene& scene, UiDrawList& ui) {
+    captureScene(engine, c.graphics.font(), scene);
+    captureUi(engine, ui);
+    c.graphics.render(scene, ui, {1280, 720});
+}
+
 // One frame of the game's dungeon: the object tree walked into the renderer's terms, then
 // drawn. "CPU" is what the frame costs the program; the GPU finishes outside the timing.
 void BM_GameDungeonFrameSubmit(benchmark::State& state) {
@@ -190,13 +197,10 @@ void BM_GameDungeonFrameSubmit(benchmark::State& state) {
     }
     RenderScene scene;
     UiDrawList ui;
-    captureScene(*run.engine, c.graphics.font(), scene);
-    captureUi(*run.engine, ui);
-    warmUp(c, scene, ui);
+    drawGame(c, *run.engine, scene, ui);
+    glFinish();  // the warm-up
     for (auto _ : state) {
-        captureScene(*run.engine, c.graphics.font(), scene);
-        captureUi(*run.engine, ui);
-        c.graphics.render(scene, ui, {1280, 720});
+        drawGame(c, *run.engine, scene, ui);
         state.PauseTiming();
         glFinish();
         state.ResumeTiming();
@@ -237,13 +241,10 @@ void gameFrameComplete(benchmark::State& state, const char* script, std::uint32_
     c.graphics.setQuality(Quality(state.range(0)));
     RenderScene scene;
     UiDrawList ui;
-    captureScene(*run.engine, c.graphics.font(), scene);
-    captureUi(*run.engine, ui);
-    warmUp(c, scene, ui);
+    drawGame(c, *run.engine, scene, ui);
+    glFinish();  // the warm-up
     for (auto _ : state) {
-        captureScene(*run.engine, c.graphics.font(), scene);
-        captureUi(*run.engine, ui);
-        c.graphics.render(scene, ui, {1280, 720});
+        drawGame(c, *run.engine, scene, ui);
         glFinish();
     }
     c.graphics.setSoftwareRenderer(false);
@@ -256,24 +257,19 @@ void gameFrameComplete(benchmark::State& state, const char* script, std::uint32_
     state.counters["draw_calls"] = c.graphics.drawCalls();
     state.counters["glyphs"] = c.graphics.sceneStats().textGlyphs;
 }
+// Each quality, 0 low to 2 high; the whole process's CPU (llvmpipe draws on every core).
+void atEachQuality(benchmark::internal::Benchmark* b) {
+    b->ArgName("quality")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+    b->MeasureProcessCPUTime()->UseRealTime();
+}
 void BM_GameDungeonFrameComplete(benchmark::State& state) {
     gameFrameComplete(state, kDungeonWalk, 11);
 }
-BENCHMARK(BM_GameDungeonFrameComplete)
-    ->ArgName("quality")
-    ->DenseRange(0, 2)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_GameDungeonFrameComplete)->Apply(atEachQuality);
 void BM_GameRoomsFrameComplete(benchmark::State& state) {
     gameFrameComplete(state, kRoomsWalk, 1);
 }
-BENCHMARK(BM_GameRoomsFrameComplete)
-    ->ArgName("quality")
-    ->DenseRange(0, 2)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_GameRoomsFrameComplete)->Apply(atEachQuality);
 
 // The walk of the object tree alone.
 void BM_GameDungeonCapture(benchmark::State& state) {
