@@ -337,7 +337,7 @@ bool isBlank(char32_t c) {
 
 // Greedy line breaking of one paragraph (no line breaks inside).
 void breakParagraph(const FontAtlas& font, std::u32string_view text, FontFace face, float size,
-                    float width, bool wrap, std::vector<std::u32string>& lines) {
+                    float width, bool wrap, std::vector<std::u32string>& lines, bool& cut) {
     if (!wrap || width <= 0.0f) {
         lines.emplace_back(text);
         return;
@@ -366,6 +366,7 @@ void breakParagraph(const FontAtlas& font, std::u32string_view text, FontFace fa
         // A word wider than the box is cut between letters, in one pass over it (a
         // damaged text can hold a "word" of any length).
         if (line.size() > 1 && measureLine(font, line, face, size) > width) {
+            cut = true;
             std::size_t start = 0;
             float pen = 0.0f;
             for (std::size_t k = 0; k < line.size(); ++k) {
@@ -385,26 +386,24 @@ void breakParagraph(const FontAtlas& font, std::u32string_view text, FontFace fa
     lines.push_back(line);
 }
 
-}  // namespace
-
-TextLayout layoutText(const FontAtlas& font, std::string_view text, const TextStyle& style, float x,
-                      float y, float width, float height) {
+// The layout at the em size `size`.
+TextLayout layoutAt(const FontAtlas& font, const std::u32string& codepoints, const TextStyle& style,
+                    float size, float x, float y, float width, float height) {
     TextLayout layout;
-    if (!std::isfinite(style.size) || style.size <= 0.0f) return layout;
-    const std::u32string codepoints = decodeUtf8(text);
+    layout.size = size;
     std::vector<std::u32string> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= codepoints.size(); ++i) {
         if (i == codepoints.size() || codepoints[i] == U'\n') {
             std::u32string_view paragraph(codepoints.data() + start, i - start);
             if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.remove_suffix(1);
-            breakParagraph(font, paragraph, style.face, style.size, width, style.wrap, lines);
+            breakParagraph(font, paragraph, style.face, size, width, style.wrap, lines,
+                           layout.wordCut);
             start = i + 1;
         }
     }
     if (codepoints.empty()) return layout;
 
-    const float size = style.size;
     const float lineHeight = font.lineHeight(style.face) * size * style.lineSpacing;
     const float ascent = font.ascent(style.face) * size;
     const float blockHeight =
@@ -439,4 +438,34 @@ TextLayout layoutText(const FontAtlas& font, std::string_view text, const TextSt
     return layout;
 }
 
+bool fitsBox(const TextLayout& layout, float width, float height) {
+    return !layout.wordCut && layout.width <= width && layout.height <= height;
+}
+
+}  // namespace
+
+TextLayout layoutText(const FontAtlas& font, std::string_view text, const TextStyle& style, float x,
+                      float y, float width, float height) {
+    if (!std::isfinite(style.size) || style.size <= 0.0f) return {};
+    const std::u32string codepoints = decodeUtf8(text);
+    TextLayout layout = layoutAt(font, codepoints, style, style.size, x, y, width, height);
+    const float least = style.minSize;
+    if (!(least > 0.0f && least < style.size) || fitsBox(layout, width, height)) return layout;
+    layout = layoutAt(font, codepoints, style, least, x, y, width, height);
+    if (!fitsBox(layout, width, height)) return layout;
+    // The largest size that fits, to a sixty-fourth of the span: a few layouts, and only for
+    // the labels that are too big for their box.
+    float low = least, high = style.size;
+    for (int i = 0; i < 6; ++i) {
+        const float middle = (low + high) * 0.5f;
+        TextLayout tried = layoutAt(font, codepoints, style, middle, x, y, width, height);
+        if (fitsBox(tried, width, height)) {
+            low = middle;
+            layout = std::move(tried);
+        } else {
+            high = middle;
+        }
+    }
+    return layout;
+}
 }  // namespace castelli

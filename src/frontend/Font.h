@@ -91,6 +91,9 @@ struct TextStyle {
     VAlign vertical = VAlign::Top;
     bool wrap = true;          ///< break lines to fit the box width
     float lineSpacing = 1.0f;  ///< multiplies the font's line height
+    /// When above 0 and below `size`: a text that does not fit its box at `size` is drawn at
+    /// the largest size down to this one that fits (large text that still fits its box).
+    float minSize = 0.0f;
 };
 
 /// A glyph placed in the box's space (y down).
@@ -102,13 +105,16 @@ struct GlyphQuad {
 struct TextLayout {
     std::vector<GlyphQuad> quads;
     int lines = 0;
-    float width = 0.0f;   ///< of the widest line
-    float height = 0.0f;  ///< of all lines
+    float width = 0.0f;    ///< of the widest line
+    float height = 0.0f;   ///< of all lines
+    float size = 0.0f;     ///< the em size drawn (below the style's when shrunk to fit)
+    bool wordCut = false;  ///< a word wider than the box was cut between letters
 };
 
 /// Lays `text` out in the box (x, y, width, height): explicit line breaks, wrapping at
 /// blanks (a word wider than the box is broken between letters), alignment. Text that does
-/// not fit the box's height overflows it, as it does on any label.
+/// not fit the box's height overflows it, as it does on any label, unless the style lets it
+/// shrink (`minSize`).
 TextLayout layoutText(const FontAtlas& font, std::string_view text, const TextStyle& style, float x,
                       float y, float width, float height);
 

@@ -190,7 +190,10 @@ void captureUi(Engine& engine, UiDrawList& out) {
             // Blank lines at the end show nothing but would push the rest up off centre.
             t.text = text->text.substr(0, text->text.find_last_not_of(" \t\r\n") + 1);
             if (t.text.empty()) continue;
-            t.style.size = float(std::max(text->fontSize, 1)) * Text::scale;
+            // Large text is drawn bigger but shrinks, never below the normal size, where its
+            // box is too small for it.
+            t.style.minSize = float(std::max(text->fontSize, 1));
+            t.style.size = t.style.minSize * std::max(Text::scale, 1.0f);
             t.style.face = text->bold ? FontFace::Bold : FontFace::Regular;
             t.style.horizontal = horizontalOf(text->alignment);
             t.style.vertical = verticalOf(text->alignment);
@@ -218,7 +221,8 @@ std::vector<TextOverflow> overflowingTexts(const UiDrawList& list, const FontAtl
         if (!t) continue;
         const TextLayout layout = layoutText(font, t->text, t->style, t->rect.x, t->rect.y,
                                              t->rect.width, t->rect.height);
-        if (layout.height > t->rect.height + kSlack || layout.width > t->rect.width + kSlack)
+        if (layout.wordCut || layout.height > t->rect.height + kSlack ||
+            layout.width > t->rect.width + kSlack)
             out.push_back({t->text, t->rect, {layout.width, layout.height}});
     }
     return out;

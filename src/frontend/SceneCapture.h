@@ -44,7 +44,8 @@ struct TextOverflow {
 };
 
 /// The labels of `list` whose lines are taller than their box, or wider than it (a line that
-/// cannot be broken): text that spills over what lies around it.
+/// cannot be broken), or that cut a word between letters: text that spills over what lies
+/// around it or is hard to read.
 std::vector<TextOverflow> overflowingTexts(const UiDrawList& list, const FontAtlas& font);
 
 }  // namespace castelli

@@ -101,9 +101,10 @@ void buildOptions(Scene& scene, GameObject& canvas, GameObject& lingua) {
     Place caption;
     caption.anchorMin = {0, 0};
     caption.anchorMax = {1, 1};
-    caption.size = {-300, -16};
-    // Between the flags the caption has 480 of the button's 780: a size smaller than the other
-    // buttons' keeps "Language: English" on one line.
+    caption.size = {-264, -16};
+    caption.position = {18, 0};
+    // Between the flags the caption has 516 of the button's 780: a size smaller than the other
+    // buttons' keeps "Language: English" on one line, in large text too.
     uikit::LabelStyle style = uikit::buttonStyle();
     style.fontSize = 44;
     uikit::twinLabels(scene, language, "Lingua: italiano", "Language: English", caption, style);

@@ -143,7 +143,7 @@ void buildClock(Scene& scene, GameObject& canvas) {
         uikit::panel(scene, canvas, "Timer", Place::at({0, 1}, {30, -360}, {300, 90}));
     uikit::LabelStyle style = uikit::buttonStyle();
     style.color = uikit::kTextColour;
-    uikit::label(scene, panel, "Text", formatLevelClock(0.0f), Place::fill(8), style);
+    uikit::label(scene, panel, "Text", formatLevelClock(0.0f), uikit::captionPlace(4), style);
 }
 
 }  // namespace

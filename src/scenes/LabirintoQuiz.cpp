@@ -72,7 +72,7 @@ void buildLeftColumn(Scene& scene, GameObject& canvas) {
                                      Place::at({0, 1}, {kMargin, -140}, {kColumnWidth, 90}));
     uikit::LabelStyle count = uikit::buttonStyle();
     count.color = uikit::kAccentColour;
-    uikit::label(scene, found, "Text", "", Place::fill(8), count);
+    uikit::label(scene, found, "Text", "", uikit::captionPlace(4), count);
 
     GameObject& riddle = uikit::twinButton(scene, canvas, "Domanda", "Enigma", "Riddle",
                                            Place::at({0, 1}, {kMargin, -250}, {kColumnWidth, 100}));
@@ -144,7 +144,7 @@ void buildRightColumn(Scene& scene, GameObject& canvas, GameObject& losePanel) {
 
     GameObject& score = uikit::panel(scene, canvas, "Score",
                                      Place::at({1, 1}, {-kMargin, -150}, {kColumnWidth, 90}));
-    uikit::label(scene, score, "Text", "", Place::fill(8), uikit::buttonStyle());
+    uikit::label(scene, score, "Text", "", uikit::captionPlace(4), uikit::buttonStyle());
 }
 
 /// A stick made like the movement stick, for the other corners of the screen.

@@ -92,9 +92,11 @@ void answerMarks(Scene& scene, GameObject& questionPanel) {
             spot.setActive(false);
         }
     }
-    // The why line covers the question while the judged answers stay on screen.
-    GameObject& why = uikit::panel(scene, questionPanel, "Perche",
-                                   Place::centre({0, 270}, {1020, 270}), "panel", kButtonColour);
+    // The why line covers the question while the judged answers stay on screen, on a face
+    // that hides it whole.
+    GameObject& why =
+        uikit::panel(scene, questionPanel, "Perche", Place::centre({0, 270}, {1020, 270}), "panel",
+                     kButtonColour.withAlpha(255));
     LabelStyle text;
     text.fontSize = kBodySize;
     label(scene, why, "Text", "", Place::fill(16), text);

@@ -134,6 +134,12 @@ GameObject& image(Scene& scene, GameObject& parent, std::string name, std::strin
     return object;
 }
 
+Place captionPlace(float across) {
+    Place place = Place::fill(across);
+    place.size.y = -8.0f;
+    return place;
+}
+
 GameObject& button(Scene& scene, GameObject& parent, std::string name, std::string caption,
                    const Place& place, const LabelStyle& style) {
     GameObject& object = element(scene, parent, std::move(name), place);
@@ -142,15 +148,14 @@ GameObject& button(Scene& scene, GameObject& parent, std::string name, std::stri
     face.color = kButtonColour;
     face.raycastTarget = true;
     object.addComponent<Button>();
-    if (!caption.empty())
-        label(scene, object, "Text", std::move(caption), Place::fill(12.0f), style);
+    if (!caption.empty()) label(scene, object, "Text", std::move(caption), captionPlace(), style);
     return object;
 }
 
 GameObject& twinButton(Scene& scene, GameObject& parent, std::string name, std::string italianText,
                        std::string englishText, const Place& place, const LabelStyle& style) {
     GameObject& object = button(scene, parent, std::move(name), "", place, style);
-    twinLabels(scene, object, std::move(italianText), std::move(englishText), Place::fill(12.0f),
+    twinLabels(scene, object, std::move(italianText), std::move(englishText), captionPlace(),
                style);
     return object;
 }

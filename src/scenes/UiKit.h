@@ -100,6 +100,9 @@ GameObject& label(Scene& scene, GameObject& parent, std::string name, std::strin
 /// A picture by name ("flag_it", "heart", "castle_morra" ...), tinted `colour`.
 GameObject& image(Scene& scene, GameObject& parent, std::string name, std::string picture,
                   const Place& place, Color colour = Color::white());
+/// The box of a caption on a button or a small panel: `across` in from the rounded ends, and
+/// close to the face's top and bottom, where large text needs the room.
+Place captionPlace(float across = 12.0f);
 /// A button with the "button" picture and a caption in its child "Text" ("" for no caption).
 GameObject& button(Scene& scene, GameObject& parent, std::string name, std::string caption,
                    const Place& place, const LabelStyle& style = buttonStyle());

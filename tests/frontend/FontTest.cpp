@@ -132,6 +132,41 @@ TEST(TextLayout, WrapsAtBlanksAndBreaksWordsTooLong) {
     EXPECT_TRUE(layoutText(font(), "   ", style(size), 0, 0, 100, 100).quads.empty());
 }
 
+TEST(TextLayout, LargeTextShrinksToItsBoxButNotBelowItsLeastSize) {
+    if (!fontsInstalled()) GTEST_SKIP() << "DejaVu fonts not installed";
+    const float word = measureLine(font(), U"castello", FontFace::Regular, 50.0f);
+    const float line = font().lineHeight(FontFace::Regular) * 50.0f;
+    struct Row {
+        const char* text;
+        float minSize;
+        float width, height;
+        float least, most;  // the size drawn lies in [least, most]
+    };
+    const Row rows[] = {
+        {"castello", 40, word * 2, line * 2, 50, 50},          // fits: drawn at full size
+        {"castello", 40, word * 0.9f, line * 2, 44, 45},       // one word: as wide as the box
+        {"castello castello", 40, word * 1.5f, line, 40, 50},  // one line of the two
+        {"castello", 40, word * 0.5f, line * 4, 40, 40},       // no size keeps the word whole
+        {"castello", 0, word * 0.9f, line * 2, 50, 50},        // no least size: never shrinks
+        {"castello castello", 40, word * 1.1f, line * 1.5f, 40, 40},  // two lines even at least
+    };
+    for (const Row& r : rows) {
+        TextStyle s = style(50);
+        s.minSize = r.minSize;
+        const TextLayout layout = layoutText(font(), r.text, s, 0, 0, r.width, r.height);
+        EXPECT_GE(layout.size, r.least - 0.01f) << r.text << " in " << r.width << " x " << r.height;
+        EXPECT_LE(layout.size, r.most + 0.01f) << r.text << " in " << r.width << " x " << r.height;
+        if (r.least > r.minSize && r.minSize > 0) {
+            EXPECT_FALSE(layout.wordCut) << r.text;
+            EXPECT_LE(layout.width, r.width + 0.01f) << r.text;
+            EXPECT_LE(layout.height, r.height + 0.01f) << r.text;
+        }
+    }
+    // A word cut between letters is told, so a label that does it is seen as not fitting.
+    EXPECT_TRUE(layoutText(font(), "castello", style(50), 0, 0, word * 0.5f, 1000).wordCut);
+    EXPECT_FALSE(layoutText(font(), "castello", style(50), 0, 0, word * 2, 1000).wordCut);
+}
+
 TEST(TextLayout, AlignsLinesInTheirBox) {
     if (!fontsInstalled()) GTEST_SKIP() << "DejaVu fonts not installed";
     const float boxX = 100, boxY = 50, boxW = 800, boxH = 300;

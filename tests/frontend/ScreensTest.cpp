@@ -118,8 +118,8 @@ void check(const std::string& script, unsigned long seed, const char* language, 
     UiDrawList ui;
     captureUi(engine, ui);
     EXPECT_GT(ui.commands.size(), 3u);
-    // Large text does not fit every box yet: its sizes are checked for the rest.
-    for (const TextOverflow& o : large ? std::vector<TextOverflow>{} : overflowingTexts(ui, font))
+    // Large text shrinks where its box is too small, never below the normal size: it fits too.
+    for (const TextOverflow& o : overflowingTexts(ui, font))
         ADD_FAILURE() << "\"" << o.text << "\" takes " << o.size.x << " x " << o.size.y
                       << " in a box of " << o.rect.width << " x " << o.rect.height;
     for (const UiCommand& command : ui.commands) {
