@@ -7,8 +7,10 @@
 #include <memory>
 #include <set>
 
+#include "navigation/GameSettings.h"
 #include "platform/EngineFixture.h"
 #include "platform/Physics.h"
+#include "platform/Prefs.h"
 #include "platform/Rendering.h"
 #include "platform/physics/PhysicsScene.h"
 #include "player/FirstPersonController.h"
@@ -211,6 +213,40 @@ TEST_F(FirstPersonTest, TheMainVariantTurnsPerPhysicsStepByTheScene) {
         const glm::vec3 e = player_->transform().localEulerAngles();
         EXPECT_NEAR(e.y, wrapDegrees(10 * c.yawPerStep), 1e-3f);
         EXPECT_NEAR(e.x, wrapDegrees(10 * c.pitchPerStep), 1e-3f);
+        look(0.0f, 0.0f);
+    }
+}
+
+TEST_F(FirstPersonTest, TheLookSensitivityAndTheInvertedLookReachTheTurn) {
+    constexpr int kNone = -1000;  // no sensitivity stored
+    struct Case {
+        const char* scene;
+        int sensitivity;  // the stored percent
+        int invert;
+        float yawPerStep;  // for a look of (1, 1)
+        float pitchPerStep;
+    };
+    const Case cases[] = {
+        {"bisaccia", kNone, 0, 0.8f, -0.8f},  // the defaults: the turn as it stands
+        {"bisaccia", 50, 0, 0.4f, -0.4f},     // half
+        {"bisaccia", 200, 1, 1.6f, 1.6f},     // twice, and up on the stick lowers the view
+        {"bisaccia", 100, 1, 0.8f, 0.8f},     // inverted only
+        {"Labirinto", 150, 1, 2.55f, 0.0f},   // the dungeon turns only about the vertical
+        {"bisaccia", 900, 0, 1.6f, -1.6f},    // a damaged value is held to the range
+        {"bisaccia", -30, 0, 0.4f, -0.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.scene << ", " << c.sensitivity << "%, invert " << c.invert);
+        e().prefs().deleteAll();
+        if (c.sensitivity != kNone) e().prefs().setInt(settings::kSensitivityKey, c.sensitivity);
+        e().prefs().setInt(settings::kInvertKey, c.invert);
+        load(c.scene);
+        look(1.0f, 1.0f);
+        steps(10);
+        const glm::vec3 angles = player_->transform().localEulerAngles();
+        EXPECT_NEAR(angles.y, wrapDegrees(10 * c.yawPerStep), 1e-3f);
+        EXPECT_NEAR(angles.x, wrapDegrees(10 * c.pitchPerStep), 1e-3f);
         look(0.0f, 0.0f);
     }
 }
