@@ -129,7 +129,8 @@ VAlign verticalOf(TextAlign a) {
 }
 
 ButtonLook lookOf(const Button& button) {
-    return button.enabled() ? button.look() : ButtonLook::Disabled;
+    const ButtonLook look = button.enabled() ? button.look() : ButtonLook::Disabled;
+    return look == ButtonLook::Disabled && !button.fades ? ButtonLook::Normal : look;
 }
 
 }  // namespace

@@ -121,6 +121,9 @@ enum class ButtonLook { Normal, Pressed, Disabled };
 class Button : public ComponentOf<Button> {
   public:
     bool interactable = true;
+    /// Drawn faded while it cannot be pressed; off for a button that shows a verdict to read
+    /// (a judged answer with its mark).
+    bool fades = true;
     std::vector<ButtonBinding> onClick;  ///< run in order on each click
 
     /// Adds a binding to operation `operation` of `component` on `target`.

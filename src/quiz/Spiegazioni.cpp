@@ -155,6 +155,8 @@ std::string judged(GameObject* panel, const Questions& question, const std::stri
         mark->text = isRight ? std::string(kTick)
                              : (answer->text == pressed ? std::string(kCross) : std::string());
         spot->setActive(!mark->text.empty());
+        // The marked answers stay readable while the others fade.
+        if (Button* face = button->getComponent<Button>()) face->fades = mark->text.empty();
     }
     if (GameObject* line = panel->child("Perche"); line && !why.perche.empty()) {
         if (Text* text = quiz::labelOf(line)) text->text = why.perche;
@@ -170,6 +172,7 @@ void clear(GameObject* panel) {
         GameObject* spot = button ? button->child("Spunta") : nullptr;
         if (Text* mark = quiz::labelOf(spot)) mark->text.clear();
         if (spot) spot->setActive(false);
+        if (Button* face = button ? button->getComponent<Button>() : nullptr) face->fades = true;
     }
     if (GameObject* line = panel->child("Perche")) line->setActive(false);
 }

@@ -34,7 +34,8 @@ constexpr float kColumnWidth = 300.0f;
 
 /// A light panel for the enigma, whose riddle is written in black.
 constexpr Color kParchment{236, 226, 198, 245};
-constexpr Color kInk{30, 24, 18, 255};
+// Dark enough to read at 4.5:1 on the red face of a wrong answer too.
+constexpr Color kInk{22, 18, 14, 255};
 
 GameObject& childOrNew(Scene& scene, GameObject& parent, std::string_view name) {
     if (GameObject* existing = parent.child(name)) return *existing;
