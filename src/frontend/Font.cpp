@@ -468,4 +468,5 @@ TextLayout layoutText(const FontAtlas& font, std::string_view text, const TextSt
     }
     return layout;
 }
+
 }  // namespace castelli
