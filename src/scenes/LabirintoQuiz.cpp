@@ -132,7 +132,8 @@ void buildEnigmaPanel(Scene& scene, GameObject& canvas) {
 }
 
 void buildRightColumn(Scene& scene, GameObject& canvas, GameObject& losePanel) {
-    placeOn(losePanel, Place::at({1, 0.5f}, {-kMargin, 90}, {kColumnWidth, 400}));
+    // Wider than the column, up to 30 short of the question panel, for its message in large text.
+    placeOn(losePanel, Place::at({1, 0.5f}, {-kMargin, 90}, {kColumnWidth + 60, 400}));
     uikit::LabelStyle message = uikit::bodyStyle();
     message.alignment = TextAlign::MiddleCenter;
     message.color = Color{255, 120, 110, 255};
@@ -140,7 +141,7 @@ void buildRightColumn(Scene& scene, GameObject& canvas, GameObject& losePanel) {
     uikit::twinLabels(scene, losePanel,
                       "Risposta sbagliata! Hai perso un cuore e la lettera si è spostata altrove.",
                       "Wrong answer! You lost a heart and the letter has moved elsewhere.",
-                      Place::fill(16), message, uikit::TwinShow::Neither);
+                      Place::fill(12), message, uikit::TwinShow::Neither);
     losePanel.setActive(false);
 
     GameObject& score = uikit::panel(scene, canvas, "Score",

@@ -35,7 +35,7 @@ GameObject& reviewPanel(Scene& scene, GameObject& canvas) {
     uikit::panel(scene, review, "Sfondo", Place::fill(), "", kScrimColour);
     uikit::panel(scene, review, "Card", Place::centre({0, 0}, {1600, 960}), "panel",
                  kPanelStrongColour);
-    GameObject& title = element(scene, review, "Titolo", Place::centre({0, 410}, {1400, 90}));
+    GameObject& title = element(scene, review, "Titolo", Place::centre({0, 405}, {1400, 110}));
     twinLabels(scene, title, "Le risposte sbagliate", "Your wrong answers", Place::fill(),
                headingStyle());
 

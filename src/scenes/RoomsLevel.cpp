@@ -119,7 +119,7 @@ void buildLost(Scene& scene, GameObject& canvas) {
     uikit::twinLabels(scene, perso,
                       "Risposta sbagliata!\nLa chiave giusta cambia posto: si ricomincia...",
                       "Wrong answer!\nThe right key moves somewhere else: starting again...",
-                      Place::centre({0, 230}, {1600, 300}), heading);
+                      Place::centre({0, 200}, {1700, 380}), heading);
     verdictLine(scene, perso);
     uikit::reviewButton(scene, perso, canvas, Place::centre({0, -440}, {640, 110}));
 }
