@@ -73,16 +73,24 @@ CLI::Validator sizeValidator() {
         "WxH");
 }
 
-void applyCommonOptions(const CommonOptions& common) {
+// Sets the process-wide services; false (after one message) when the command needs the
+// assets and no folder of them serves.
+bool applyCommonOptions(const CommonOptions& common, bool needsAssets) {
     setLogVerbose(common.verbose);
-    if (!common.assets.empty()) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(common.assets, ec)) {
-            logWarning("APP", "assets folder '" + common.assets + "' does not exist");
-        }
-        setAssetsDir(common.assets);
-    }
     if (common.seed) Random::seedAll(*common.seed);
+    if (!needsAssets) return true;
+    const AssetsLookup lookup = findAssetsDir(common.assets, runningExecutable());
+    if (lookup.found.empty()) {
+        std::cerr << "castelli: no readable assets folder (question banks, pages, rooms); tried:";
+        for (const AssetsCandidate& candidate : lookup.tried) {
+            std::cerr << "\n  " << candidate.dir.string() << " (" << candidate.origin << ")";
+        }
+        if (lookup.tried.empty()) std::cerr << " nothing (the program's own path is unknown)";
+        std::cerr << "\nname one with --assets DIR or $CASTELLI_ASSETS\n";
+        return false;
+    }
+    setAssetsDir(lookup.found);
+    return true;
 }
 
 // Makes the engine a command runs on. A scripted run (`scratch`) gets a fresh temporary data
@@ -120,7 +128,9 @@ int runCommandLine(int argc, char** argv) {
                    "Folder for preferences and saves (default $XDG_DATA_HOME/cinque-castelli; "
                    "scripts get a fresh temporary one)");
     app.add_option("--seed", common.seed, "Seeds every random generator, for repeatable runs");
-    app.add_option("--assets", common.assets, "Folder of question banks, pages and rooms");
+    app.add_option("--assets", common.assets,
+                   "Folder of question banks, pages and rooms (default $CASTELLI_ASSETS, else "
+                   "../share/cinque-castelli beside the program)");
     app.add_flag("--verbose", common.verbose, "Diagnostic log lines on stderr");
 
     // `castelli` alone plays, so the window options live on the top level as well.
@@ -204,7 +214,15 @@ int runCommandLine(int argc, char** argv) {
         return 2;
     }
 
-    applyCommonOptions(common);
+    // The maze printer reads nothing; the checker reads the folder it is given.
+    bool needsAssets = true;
+#ifdef CASTELLI_HAS_MAZE_PRINTER
+    if (app.got_subcommand(mazeCommand)) needsAssets = false;
+#endif
+#ifdef CASTELLI_HAS_BANK_CHECKER
+    if (app.got_subcommand(banksCommand) && !banksDir.empty()) needsAssets = false;
+#endif
+    if (!applyCommonOptions(common, needsAssets)) return 2;
     const bool playing = app.got_subcommand(playCommand) || app.get_subcommands().empty();
     catchTermination(!playing);
 

@@ -26,9 +26,44 @@ void setAssetsDir(const std::filesystem::path& dir) {
 }
 
 std::filesystem::path assetsDir() {
-    if (!gAssetsDir.empty()) return gAssetsDir;
-    if (const char* env = std::getenv("CASTELLI_ASSETS"); env && *env) return env;
-    return CASTELLI_SOURCE_ASSETS;
+    if (gAssetsDir.empty()) gAssetsDir = findAssetsDir({}, runningExecutable()).found;
+    return gAssetsDir;
+}
+
+std::filesystem::path runningExecutable() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : self;
+}
+
+AssetsLookup findAssetsDir(const std::filesystem::path& chosen,
+                           const std::filesystem::path& executable) {
+    AssetsLookup lookup;
+    if (!chosen.empty()) {
+        lookup.tried.push_back({chosen, "--assets"});
+    } else if (const char* env = std::getenv("CASTELLI_ASSETS"); env && *env) {
+        lookup.tried.push_back({env, "$CASTELLI_ASSETS"});
+    } else if (!executable.empty()) {
+        const std::filesystem::path bin = executable.parent_path();
+        lookup.tried.push_back(
+            {(bin / ".." / "share" / "cinque-castelli").lexically_normal(), "beside the program"});
+        // Only a program that still sits in its build folder may read the source tree: an
+        // installed or copied one must not quietly depend on where it was built.
+        const auto built = std::filesystem::path(CASTELLI_BUILD_DIR).lexically_normal();
+        const auto relative = bin.lexically_normal().lexically_relative(built);
+        if (!relative.empty() && *relative.begin() != "..") {
+            lookup.tried.push_back({CASTELLI_SOURCE_ASSETS, "source tree"});
+        }
+    }
+    for (const AssetsCandidate& candidate : lookup.tried) {
+        std::error_code ec;
+        std::filesystem::directory_iterator listing(candidate.dir, ec);
+        if (!ec) {
+            lookup.found = candidate.dir;
+            break;
+        }
+    }
+    return lookup;
 }
 
 std::optional<std::filesystem::path> findTextResource(std::string_view name) {
