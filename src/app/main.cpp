@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "CastelliCommit.h"
 #include "app/Autoplay.h"
 #include "app/ProvaMotore.h"
 #include "frontend/WindowCommands.h"
@@ -119,7 +120,8 @@ int withEngine(const std::string& dataDirOption, bool scratch,
 int runCommandLine(int argc, char** argv) {
     CLI::App app{"Cinque Castelli: an educational adventure about five castles of Irpinia",
                  "castelli"};
-    app.set_version_flag("--version", std::string("castelli ") + CASTELLI_VERSION);
+    app.set_version_flag("--version", std::string("castelli ") + CASTELLI_VERSION + " (commit " +
+                                          CASTELLI_COMMIT + ")");
     app.fallthrough();  // common options may also follow the subcommand
     app.require_subcommand(0, 1);
 
