@@ -172,6 +172,8 @@ BankRead<T> parseSections(std::string_view xml, std::string_view castleTag,
         std::vector<T> records(items.size());
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (std::optional<Fault> fault = readRecord(items[i], i, records[i])) {
+                // A failed read holds nothing, not even the sections read before the fault.
+                result.records.clear();
                 result.problem = castle + ": " + fault->what;
                 result.line = lineOf(xml, fault->where);
                 return result;

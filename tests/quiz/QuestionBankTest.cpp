@@ -183,6 +183,10 @@ TEST(QuestionBank, DamagedBanksFailWithTheirFault) {
          "<b><bisaccia><domande><q><t>x</t><l><r>a</r></l></q></domande><domande>" +
              simpleQuestion("y") + "</domande></bisaccia></b>",
          "bisaccia", "has no attribute"},
+        {"a fault in a section after a good one",
+         "<b><bisaccia><domande>" + simpleQuestion("x") + simpleQuestion("y") +
+             "</domande><domande><q><t>z</t><l><r>a</r></l></q></domande></bisaccia></b>",
+         "bisaccia", "has no attribute"},
         {"a tag that is not a castle's", bank(simpleQuestion("x")), "Bisaccia",
          "'Bisaccia' is not a castle's bank tag"},
         {"no tag at all", bank(simpleQuestion("x")), "", "no castle to read"},
