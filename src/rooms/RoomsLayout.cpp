@@ -38,6 +38,9 @@ constexpr float kSteepestRampDegrees = 35.0f;
 constexpr float kFarthest = 100000.0f;
 constexpr float kLargest = 5000.0f;
 constexpr std::size_t kMostBoxes = 5000;
+// Movers that overlap cost the physics the square of their number: 64 lifts at one spot still
+// step in a few milliseconds a simulated second, 1000 took tens of seconds.
+constexpr std::size_t kMostPlatforms = 64;
 constexpr std::size_t kMostEntries = 1000;
 constexpr std::size_t kLongestName = 80;
 
@@ -409,6 +412,8 @@ RoomsLayout readLayout(const json& document) {
     });
     f.each("routes", [&](const json& v, const std::string& at) { readRoute(v, at, layout); });
     if (layout.boxes.size() > kMostBoxes) fail("rooms", "makes more than 5000 boxes");
+    if (layout.platforms.size() > kMostPlatforms)
+        fail("rooms", "has more than 64 lifts and ferries");
     return layout;
 }
 

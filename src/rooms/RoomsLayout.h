@@ -25,7 +25,8 @@
 //   }
 //
 // North is +z, east +x; a room's walls stand inside its rectangle, 0.4 thick, the doors leaving
-// gaps in them. A file that cannot be used (not JSON, a wrong type or value anywhere) gives a
+// gaps in them. A file holds at most 5000 boxes once expanded and 64 lifts and ferries together.
+// A file that cannot be used (not JSON, a wrong type or value anywhere) gives a
 // warning and the plain rooms made from the key spots alone, so the level stays playable.
 #pragma once
 

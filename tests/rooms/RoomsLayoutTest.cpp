@@ -178,6 +178,7 @@ TEST_F(RoomsLayoutTest, ADamagedFileGivesPlainRoomsAndAWarning) {
         {"bad-colour", "from 0 to 255"},
         {"far-away", "within 100000"},
         {"other-castle", "is for 'monteverde'"},
+        {"too-many-lifts", "more than 64 lifts and ferries"},
     };
     for (const Case& c : cases) {
         warnings_.clear();
