@@ -95,7 +95,9 @@ class PageReader {
 
     PageFile read(std::string_view xml) {
         pugi::xml_document doc;
-        pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
+        // UTF-8 whatever the file declares, as the question banks are read.
+        pugi::xml_parse_result result =
+            doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
         if (!result) {
             file_.issues.push_back({lines_.lineAt(result.offset),
                                     std::string("not well-formed XML: ") + result.description()});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -214,6 +215,58 @@ std::vector<fs::path> xmlFilesIn(const fs::path& dir) {
     return files;
 }
 
+// ---- encoding ----
+
+// Where a text stops being UTF-8 as the game reads it: the offset of the first byte of a bad
+// sequence (a stray continuation byte, a truncated or overlong sequence, a surrogate or a code
+// point past U+10FFFF), or npos when the text is clean.
+std::size_t firstInvalidUtf8(std::string_view text, std::size_t from) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    std::size_t i = from;
+    while (i < text.size()) {
+        const unsigned char b = byte(i);
+        std::size_t length = 0;
+        unsigned min = 0;
+        unsigned cp = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if ((b & 0xE0) == 0xC0) {
+            length = 2, min = 0x80, cp = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            length = 3, min = 0x800, cp = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            length = 4, min = 0x10000, cp = b & 0x07;
+        } else {
+            return i;
+        }
+        if (i + length > text.size()) return i;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80) return i;
+            cp = (cp << 6) | (byte(i + k) & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
+// The encoding an XML declaration at the start of `text` names, lower case; empty when none.
+std::string declaredEncoding(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (text.substr(0, 5) != "<?xml") return {};
+    const std::string_view declaration = text.substr(0, text.find("?>"));
+    const std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos) return {};
+    const std::size_t open = declaration.find_first_of("\"'", at);
+    if (open == std::string_view::npos) return {};
+    const std::size_t close = declaration.find(declaration[open], open + 1);
+    if (close == std::string_view::npos) return {};
+    std::string name(declaration.substr(open + 1, close - open - 1));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
 // ---- the checker ----
 
 class Checker {
@@ -243,11 +296,18 @@ class Checker {
         lines_ = &lines;
 
         pugi::xml_document doc;
-        // Comments and processing instructions are kept so that the checker can see them.
-        pugi::xml_parse_result result =
-            doc.load_buffer(text->data(), text->size(),
-                            pugi::parse_default | pugi::parse_comments | pugi::parse_pi);
-        if (!result) {
+        const bool utf8 = reportEncoding(file, *text, lines);
+        // Comments and processing instructions are kept so that the checker can see them; the
+        // text is decoded as the game decodes it, as UTF-8 whatever it declares.
+        pugi::xml_parse_result result;
+        if (utf8) {
+            result = doc.load_buffer(text->data(), text->size(),
+                                     pugi::parse_default | pugi::parse_comments | pugi::parse_pi,
+                                     pugi::encoding_utf8);
+        }
+        if (!utf8) {
+            // a file the game cannot read at all, already reported
+        } else if (!result) {
             fault(file, lines.lineAt(result.offset),
                   std::string("not well-formed XML: ") + result.description());
         } else {
@@ -326,6 +386,7 @@ class Checker {
             return info;
         }
         ++report_.pageFiles;
+        if (!reportEncoding(file, *text, LineIndex(*text))) return info;
         PageFile parsed = parsePageFile(*text);
         for (const PageIssue& issue : parsed.issues) fault(file, issue.line, issue.message);
         info.rootLine = parsed.rootLine;
@@ -444,6 +505,40 @@ class Checker {
                   "=\"...\"");
     }
 
+    // The game reads banks and pages as UTF-8 whatever they declare, so a file in another
+    // encoding shows its letters wrong, or does not read at all. False for a file that cannot
+    // be read as UTF-8 at all (UTF-16 or UTF-32).
+    bool reportEncoding(const fs::path& file, std::string_view text, const LineIndex& lines) {
+        const std::string_view start = text.substr(0, 4);
+        if (start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF" ||
+            (start.size() == 4 && (start[0] == '\0' || start[1] == '\0'))) {
+            fault(file, 1,
+                  "the file is UTF-16 or UTF-32: the game reads it as UTF-8 and finds nothing; "
+                  "save it as UTF-8");
+            return false;
+        }
+        const std::string declared = declaredEncoding(text);
+        if (!declared.empty() && declared != "utf-8" && declared != "utf8") {
+            fault(file, 1,
+                  "the file declares encoding " + inQuotes(declared) +
+                      ": the game reads it as UTF-8; save it as UTF-8 and declare UTF-8");
+        }
+        // One fault a line, so a file saved in Latin-1 names each line to mend.
+        int lastLine = 0;
+        for (std::size_t at = firstInvalidUtf8(text, 0); at != std::string_view::npos;
+             at = firstInvalidUtf8(text, at + 1)) {
+            const int line = lines.lineAt(static_cast<std::ptrdiff_t>(at));
+            if (line == lastLine) continue;
+            lastLine = line;
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(text[at]));
+            fault(file, line,
+                  std::string("byte ") + hex +
+                      " is not UTF-8: the game shows it as a wrong letter; save the file as UTF-8");
+        }
+        return true;
+    }
+
     int lineOf(const pugi::xml_node& node) const { return lines_->lineAt(node.offset_debug()); }
     void fault(const pugi::xml_node& node, std::string message) {
         fault(file_, lineOf(node), std::move(message));
@@ -558,6 +653,28 @@ class Checker {
                 readEnigma(child, section);
                 ++section.enigmas;
                 ++report_.enigmas;
+            }
+        }
+        if (questions) reportRepeatedQuestions(node, castle);
+    }
+
+    // The game judges an answer against the first question of the castle with the same text,
+    // so a later question with that text can never be answered right.
+    void reportRepeatedQuestions(const pugi::xml_node& section, const CastleInfo& castle) {
+        std::map<std::string, int> seen;  // question text -> line
+        for (pugi::xml_node item : section.children()) {
+            if (item.type() != pugi::node_element) continue;
+            const pugi::xml_node first = item.find_child(
+                [](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
+            if (!first) continue;
+            const std::string text = wholeText(first);
+            if (text.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+            auto [it, inserted] = seen.emplace(text, lineOf(item));
+            if (!inserted) {
+                fault(item, "castle " + inQuotes(castle.tag) + " already asks " + inQuotes(text) +
+                                " (line " + std::to_string(it->second) +
+                                "): the game judges the answer against the first, so this one "
+                                "can never be answered");
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "quiz/BankChecker.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,8 @@ TEST(BankChecker, EachFaultIsReportedWithFileAndLine) {
         {"why-missing", "ProvaReadingIT.xml", 12, "question without its why line"},
         {"why-empty", "ProvaReadingIT.xml", 18, "why line is empty"},
         {"why-too-long", "ProvaReadingIT.xml", 18, "why line of 177 characters"},
+        {"same-question-twice", "ProvaReadingIT.xml", 8, "already asks \"Dove?\" (line 4)"},
+        {"declared-latin1", "ProvaReadingIT.xml", 1, "declares encoding \"iso-8859-1\""},
     };
     for (const Case& c : cases) {
         const std::filesystem::path dir = kFixtures / c.fixture;
@@ -98,6 +101,47 @@ TEST(BankChecker, EachFaultIsReportedWithFileAndLine) {
         EXPECT_NE(fault.message.find(c.message), std::string::npos)
             << c.fixture << ": " << fault.message;
     }
+}
+
+// The game reads banks and pages as UTF-8 whatever they say; the checker reads them the same
+// way, so a file in another encoding is reported, never passed.
+TEST(BankChecker, FilesThatAreNotUtf8AreReportedWithTheirLine) {
+    const std::string bank =
+        "<banca>\n<bisaccia>\n<domande>\n<q><t>Dove?</t>\n"
+        "<a><r name=\"vera\">Qui</r><r name=\"falsa\">L\xE0</r></a></q>\n"
+        "</domande>\n</bisaccia>\n</banca>\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("<banca><bisaccia/></banca>")) utf16 += std::string{c, '\0'};
+    const std::string page =
+        "<pagine castello=\"bisaccia\" lingua=\"IT\">\n<approfondimenti>\n"
+        "<pagina>Citt\xE0</pagina>\n</approfondimenti>\n</pagine>\n";
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string text;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a Latin-1 byte in a bank", "ProvaReadingIT.xml", bank, 5, "byte 0xE0 is not UTF-8"},
+        {"a UTF-16 bank", "ProvaReadingIT.xml", utf16, 1, "UTF-16"},
+        {"a Latin-1 byte in a page", "pages/bisacciaIT.xml", page, 3, "byte 0xE0 is not UTF-8"},
+    };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("castelli-encoding-" + std::to_string(getpid()));
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "pages");
+        std::ofstream(dir / c.file, std::ios::binary) << c.text;
+        const BankCheckReport report = checkBanks(dir);
+        ASSERT_FALSE(report.faults.empty()) << c.what;
+        const BankFault& fault = report.faults[0];
+        EXPECT_EQ(fault.file.lexically_relative(dir), c.file) << c.what;
+        EXPECT_EQ(fault.line, c.line) << c.what << ": " << fault.message;
+        EXPECT_NE(fault.message.find(c.message), std::string::npos) << c.what << "\n"
+                                                                    << describe(report);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(BankChecker, CommandPrintsFileLineAndFails) {
