@@ -224,18 +224,44 @@ int Prefs::getInt(std::string_view key) const {
 void Prefs::setString(std::string_view key, std::string_view value) {
     auto it = strings_.find(key);
     if (it != strings_.end() && it->second == value && ints_.find(key) == ints_.end()) return;
+    const Undo undo = keepForUndo(key);
     strings_[std::string(key)] = std::string(value);
     // One key holds one kind of value: the last written.
     if (auto i = ints_.find(key); i != ints_.end()) ints_.erase(i);
+    if (!fitsTheFile(key, undo)) return;
     save();
 }
 
 void Prefs::setInt(std::string_view key, int value) {
     auto it = ints_.find(key);
     if (it != ints_.end() && it->second == value && strings_.find(key) == strings_.end()) return;
+    const Undo undo = keepForUndo(key);
     ints_[std::string(key)] = value;
     if (auto s = strings_.find(key); s != strings_.end()) strings_.erase(s);
+    if (!fitsTheFile(key, undo)) return;
     save();
+}
+
+Prefs::Undo Prefs::keepForUndo(std::string_view key) const {
+    Undo undo;
+    if (auto s = strings_.find(key); s != strings_.end()) undo.string = s->second;
+    if (auto i = ints_.find(key); i != ints_.end()) undo.integer = i->second;
+    return undo;
+}
+
+// A store whose file the reader would refuse as too big is not written: the next start would
+// throw away every preference with it. The value just set is taken back instead.
+bool Prefs::fitsTheFile(std::string_view key, const Undo& undo) {
+    if (path_.empty() || fileText().size() <= kMaxFileBytes) return true;
+    const std::string name(key);
+    strings_.erase(name);
+    ints_.erase(name);
+    if (undo.string) strings_[name] = *undo.string;
+    if (undo.integer) ints_[name] = *undo.integer;
+    logWarning("PREFS", "'" + name.substr(0, 40) + (name.size() > 40 ? "..." : "") +
+                            "' not stored: the preference file would pass its limit of " +
+                            std::to_string(kMaxFileBytes) + " bytes; the old value stays");
+    return false;
 }
 
 bool Prefs::hasKey(std::string_view key) const {
@@ -268,10 +294,14 @@ nlohmann::json Prefs::toJson() const {
     return out;
 }
 
+std::string Prefs::fileText() const {
+    // Invalid UTF-8 in a value is written replaced rather than refused.
+    return toJson().dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 void Prefs::save() {
     if (path_.empty()) return;
-    // Invalid UTF-8 in a value is written replaced rather than refused.
-    std::string text = toJson().dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    std::string text = fileText();
 #ifndef CASTELLI_ONE_THREAD
     if (!writer_) writer_ = std::make_unique<Writer>(path_);
     writer_->post(std::move(text));

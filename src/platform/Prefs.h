@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,8 @@ class Prefs {
   public:
     /// Name of the preference file in the data directory.
     static constexpr std::string_view kFileName = "preferences.json";
-    /// Files larger than this are refused as damaged.
+    /// Files larger than this are refused as damaged; a value that would make the file larger
+    /// is refused when it is set (one warning, the old value stays).
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
     /// A store kept in memory only.
@@ -63,6 +65,14 @@ class Prefs {
     struct Writer;
     friend void flushAllPrefs();
 
+    /// What a key held before a change, to take the change back.
+    struct Undo {
+        std::optional<std::string> string;
+        std::optional<int> integer;
+    };
+    Undo keepForUndo(std::string_view key) const;
+    bool fitsTheFile(std::string_view key, const Undo& undo);
+    std::string fileText() const;
     void save();
 
     std::filesystem::path path_;

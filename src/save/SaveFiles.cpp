@@ -100,7 +100,17 @@ bool writeSaveFile(std::string_view name, const PlayerData& data) {
     const std::optional<std::filesystem::path> path = dataFilePath(name);
     if (!path) return false;
     removeStaleTemporaries(*path);
-    return writeFileAtomically(*path, writePlayerData(data));
+    const std::string bytes = writePlayerData(data);
+    // A save the reader would refuse as too large would only be thrown away at the next start.
+    if (bytes.size() > kMaxSaveFileBytes) {
+        std::string message = quoted(name);
+        message += " not saved: " + std::to_string(bytes.size()) +
+                   " bytes, more than a save file may hold (" + std::to_string(kMaxSaveFileBytes) +
+                   "); the old save stays";
+        logWarning(kLog, message);
+        return false;
+    }
+    return writeFileAtomically(*path, bytes);
 }
 
 bool moveSaveFileAside(std::string_view name) {

@@ -96,6 +96,29 @@ TEST_F(TempDir, ADamagedFileReadsEmptyAndIsKeptAside) {
     }
 }
 
+// The writer never writes a file that the reader would refuse as too big: the value that
+// would take it past the limit is refused, once, and the store and its file stay as they were.
+TEST_F(TempDir, AValueThatWouldPassTheFileLimitIsRefusedAndTheOldOneStays) {
+    Prefs p(file());
+    p.setString("Lingua", "IT");
+    p.setString("Livello 1 bisaccia", "Complete");
+    const auto before = readWholeFile(file());
+    warnings_.clear();
+    p.setString("Lingua", std::string(Prefs::kMaxFileBytes, 'x'));
+    p.setInt(std::string(Prefs::kMaxFileBytes, 'k'), 1);
+    EXPECT_EQ(warnings_.size(), 2u);
+    EXPECT_EQ(p.getString("Lingua"), "IT");
+    EXPECT_FALSE(p.hasKey(std::string(Prefs::kMaxFileBytes, 'k')));
+    EXPECT_EQ(readWholeFile(file()), before);
+    // Just under the limit is stored, and reads back after a restart.
+    const std::string large(Prefs::kMaxFileBytes / 2, 'y');
+    p.setString("note", large);
+    Prefs again(file());
+    EXPECT_EQ(again.getString("note"), large);
+    EXPECT_EQ(again.getString("Livello 1 bisaccia"), "Complete");
+    EXPECT_EQ(warnings_.size(), 2u);
+}
+
 TEST_F(TempDir, AnEntryOfTheWrongKindIsLeftOutAndTheOthersKept) {
     write(
         "{\"strings\": {\"Lingua\": 5, \"bisaccia\": \"Finito\"},"

@@ -157,6 +157,17 @@ TEST_F(SaveFilesTest, AFailedWriteKeepsWhatWasThere) {
     EXPECT_FALSE(writeSaveFile("bisacciaIT.dat", {1.0f, "", 0, 3}));
 }
 
+TEST_F(SaveFilesTest, ASaveTheReaderWouldRefuseIsNotWritten) {
+    const PlayerData first{1.0f, "L---", 0, 3};
+    ASSERT_TRUE(writeSaveFile("bisacciaIT.dat", first));
+    EXPECT_FALSE(
+        writeSaveFile("bisacciaIT.dat", {2.0f, std::string(kMaxSaveFileBytes, 'A'), 0, 3}));
+    EXPECT_NE(warnings_.find("not saved"), std::string::npos) << warnings_;
+    const SaveFileRead read = readSaveFile("bisacciaIT.dat");
+    ASSERT_EQ(read.status, SaveFileStatus::Ok) << read.problem;
+    EXPECT_EQ(read.data, first);
+}
+
 TEST_F(SaveFilesTest, DeletingRemovesTheCopyAsideAndLeftoversToo) {
     ASSERT_TRUE(writeSaveFile("bisacciaEN.dat", {1.0f, "", 0, 3}));
     writeBytes("bisacciaEN.dat.bad", "old");
