@@ -5,6 +5,7 @@
 // exit 2, like a script error.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -284,5 +285,8 @@ int runCommandLine(int argc, char** argv) {
 }  // namespace castelli
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit (ulimit -f) then fails with EFBIG, which the writers
+    // report, instead of ending the game in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     return castelli::runCommandLine(argc, argv);
 }

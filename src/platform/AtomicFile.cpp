@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -83,18 +85,57 @@ void removeStaleTemporaries(const std::filesystem::path& path) {
     }
 }
 
-bool moveFileAside(const std::filesystem::path& path, std::string_view logTag) {
-    std::filesystem::path to = path;
-    to += std::string(kDamagedSuffix);
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(to, ec)))
-        std::filesystem::remove_all(to, ec);
-    std::filesystem::rename(path, to, ec);
-    if (ec) {
-        logWarning(logTag, "cannot move '" + path.string() + "' aside: " + ec.message());
-        return false;
+std::vector<std::filesystem::path> asideNames(const std::filesystem::path& path) {
+    std::vector<std::filesystem::path> names;
+    for (int n = 1; n <= kMostAsideCopies; ++n) {
+        std::string name = path.filename().string();
+        name.append(kDamagedSuffix);
+        if (n > 1) name.append("-").append(std::to_string(n));
+        names.push_back(path.parent_path() / name);
     }
-    return true;
+    return names;
+}
+
+bool moveFileAside(const std::filesystem::path& path, std::string_view logTag) {
+    std::error_code ec;
+    // The first name that is free or holds an older copy; a folder there is the user's and is
+    // never touched, nor followed through a symbolic link.
+    for (const std::filesystem::path& to : asideNames(path)) {
+        const auto status = std::filesystem::symlink_status(to, ec);
+        if (std::filesystem::is_directory(status)) continue;
+        if (std::filesystem::exists(status)) std::filesystem::remove(to, ec);
+        std::filesystem::rename(path, to, ec);
+        if (ec) {
+            logWarning(logTag, "cannot move '" + path.string() + "' aside: " + ec.message());
+            return false;
+        }
+        return true;
+    }
+    logWarning(logTag, "cannot move '" + path.string() + "' aside: every name for it is a folder");
+    return false;
+}
+
+void removeStaleTemporariesIn(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir, ec);
+    if (ec) return;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        // ".NAME.tmp-PID-N": only a writer's own temporary, and only once its writer is gone.
+        const std::size_t tmp = name.rfind(".tmp-");
+        if (name.empty() || name[0] != '.' || tmp == std::string::npos || tmp == 0) continue;
+        const std::string tail = name.substr(tmp + 5);
+        const std::size_t dash = tail.find('-');
+        if (dash == std::string::npos || dash == 0 || dash + 1 == tail.size() ||
+            tail.find_first_not_of("0123456789-") != std::string::npos ||
+            tail.find('-', dash + 1) != std::string::npos || dash > 9) {
+            continue;
+        }
+        const pid_t pid = static_cast<pid_t>(std::stol(tail.substr(0, dash)));
+        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        if (!entry.is_regular_file(ec)) continue;
+        std::filesystem::remove(entry.path(), ec);
+    }
 }
 
 }  // namespace castelli

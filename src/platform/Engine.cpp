@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/AtomicFile.h"
 #include "platform/DataDir.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -52,6 +53,7 @@ Engine::Engine(EngineConfig config) : screenSize_(config.screenSize) {
     persistent_.reset(new Scene(*this, "DontDestroyOnLoad", -1));
     if (config.persistentPrefs) {
         if (auto path = dataFilePath(Prefs::kFileName)) {
+            removeStaleTemporariesIn(path->parent_path());
             prefs_ = std::make_unique<Prefs>(*path);
         } else {
             logWarning("PREFS", "no data directory: preferences are kept in memory only");

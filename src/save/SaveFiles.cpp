@@ -121,9 +121,11 @@ bool moveSaveFileAside(std::string_view name) {
 void deleteSaveFile(std::string_view name) {
     if (!isSafeFileName(name)) return;
     std::error_code ec;
-    for (const std::filesystem::path& path :
-         {pathOf(name), pathOf(std::string(name) + std::string(kDamagedSuffix))}) {
-        std::filesystem::remove(path, ec);
+    std::filesystem::remove(pathOf(name), ec);
+    // The copies kept aside go too, but never a folder that holds one of their names.
+    for (const std::filesystem::path& aside : asideNames(pathOf(name))) {
+        if (!std::filesystem::is_directory(std::filesystem::symlink_status(aside, ec)))
+            std::filesystem::remove(aside, ec);
     }
     removeStaleTemporaries(pathOf(name));
 }

@@ -219,6 +219,56 @@ TEST_F(TempDir, AtomicWriteFailsCleanlyAndKeepsTheOldFile) {
     EXPECT_EQ(warnings_.size(), 1u);
 }
 
+// A folder the user keeps under the damaged copy's name is never deleted: the copy takes the
+// next free name, and the erase of a save leaves the folder too.
+TEST_F(TempDir, MovingAsideNeverDeletesAFolder) {
+    fs::create_directory(dir_ / "preferences.json.bad");
+    std::ofstream(dir_ / "preferences.json.bad" / "mine.txt") << "keep";
+    write("not json");
+    Prefs p(file());
+    EXPECT_EQ(readWholeFile(dir_ / "preferences.json.bad" / "mine.txt"), "keep");
+    EXPECT_EQ(readWholeFile(dir_ / "preferences.json.bad-2"), "not json");
+    // The next damaged file replaces that older copy, and the folder stays.
+    write("[]");
+    Prefs again(file());
+    EXPECT_EQ(readWholeFile(dir_ / "preferences.json.bad-2"), "[]");
+    EXPECT_TRUE(fs::is_directory(dir_ / "preferences.json.bad"));
+}
+
+// What killed writers left is cleaned when the game starts, but a live process's temporary is
+// left alone, and so are files that only look alike.
+TEST_F(TempDir, LeftoverTemporariesAreCleanedAtStartUp) {
+    setDataDir(dir_);
+    const char* const gone[] = {".preferences.json.tmp-999999999-0",
+                                ".bisacciaIT.dat.tmp-999999999-12"};
+    const char* const kept[] = {".bisacciaIT.dat.tmp-1-0", "bisacciaIT.dat", ".notes.tmp-x-1",
+                                ".tmp-999999999-0"};
+    for (const char* name : gone) std::ofstream(dir_ / name) << "half";
+    for (const char* name : kept) std::ofstream(dir_ / name) << "keep";
+    { Engine engine; }
+    for (const char* name : gone) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+}
+
+// With a file-size limit, a write past it is a failed write with a message, not the end of the
+// program (the signal the kernel sends for it is ignored).
+TEST_F(TempDir, AWritePastTheFileSizeLimitFailsWithAMessage) {
+    const fs::path script = dir_ / "pref.cst";
+    std::ofstream(script) << "pref Lingua IT\nexpect pref Lingua IT\n";
+    const std::string command = "ulimit -f 0; exec " + std::string(CASTELLI_BINARY) + " run " +
+                                script.string() + " --data-dir " + (dir_ / "data").string() +
+                                " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_NE(output.find("File too large"), std::string::npos) << output;
+}
+
 TEST_F(TempDir, DataFileNamesStayInsideTheDataDirectory) {
     setDataDir(dir_ / "data");
     struct Case {

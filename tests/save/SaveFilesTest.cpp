@@ -123,10 +123,11 @@ TEST_F(SaveFilesTest, AnythingButASmallWellFormedStreamIsDamaged) {
          [&](const fs::path& p) {
              std::ofstream(p, std::ios::binary) << std::string(kMaxSaveFileBytes + 1, '\0');
          }},
-        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
         {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
         {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
         {"a dangling link", [](const fs::path& p) { fs::create_symlink("/nonexistent/x", p); }},
+        // Last: a folder kept aside is never replaced by a later copy.
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,11 +172,13 @@ TEST_F(SaveFilesTest, ASaveTheReaderWouldRefuseIsNotWritten) {
 TEST_F(SaveFilesTest, DeletingRemovesTheCopyAsideAndLeftoversToo) {
     ASSERT_TRUE(writeSaveFile("bisacciaEN.dat", {1.0f, "", 0, 3}));
     writeBytes("bisacciaEN.dat.bad", "old");
+    writeBytes("bisacciaEN.dat.bad-3", "older");
+    fs::create_directory(file("bisacciaIT.dat.bad"));  // the user's: it stays
     writeBytes(".bisacciaEN.dat.tmp-1234-0", "half");
     writeBytes("monteverdeEN.dat", "other");
     deleteSaveFile("bisacciaEN.dat");
     deleteSaveFile("bisacciaIT.dat");  // missing: no error
-    EXPECT_EQ(listing(), std::vector<std::string>{"monteverdeEN.dat"});
+    EXPECT_EQ(listing(), (std::vector<std::string>{"bisacciaIT.dat.bad", "monteverdeEN.dat"}));
 }
 
 // A writer killed at any moment of a save leaves the old save or the new one, never a mix.
