@@ -93,6 +93,34 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
     return std::move(out).str();
 }
 
+LimitedRead readFileWithLimit(const std::filesystem::path& path, std::size_t maxBytes) {
+    LimitedRead read;
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        read.problem = "does not exist";
+    } else if (std::filesystem::is_directory(status)) {
+        read.problem = "is a folder";
+    } else if (!std::filesystem::is_regular_file(status)) {
+        read.problem = "is not a regular file";
+    } else if (std::ifstream in(path, std::ios::binary); !in) {
+        read.problem = "cannot be opened";
+    } else {
+        // Read one byte past the limit, so a file that grows while it is read is still caught.
+        std::string text(maxBytes + 1, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        if (in.bad()) {
+            read.problem = "cannot be read";
+        } else if (static_cast<std::size_t>(in.gcount()) > maxBytes) {
+            read.problem = "is larger than " + std::to_string(maxBytes) + " bytes";
+        } else {
+            text.resize(static_cast<std::size_t>(in.gcount()));
+            read.text = std::move(text);
+        }
+    }
+    return read;
+}
+
 std::optional<std::string> loadTextResource(std::string_view name) {
     auto path = findTextResource(name);
     if (!path) return std::nullopt;

@@ -6,6 +6,7 @@
 // the loader read outside the assets folder.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,5 +50,14 @@ std::optional<std::string> loadTextResource(std::string_view name);
 
 /// Reads a whole file; nothing when it cannot be opened.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+
+/// What a bounded read gave: the text, or why there is none ("is a folder").
+struct LimitedRead {
+    std::optional<std::string> text;
+    std::string problem;
+};
+/// Reads a regular file of at most `maxBytes` bytes; a folder, a device, a pipe or a larger
+/// file is refused without reading past the limit.
+LimitedRead readFileWithLimit(const std::filesystem::path& path, std::size_t maxBytes);
 
 }  // namespace castelli

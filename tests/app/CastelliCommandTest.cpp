@@ -39,6 +39,8 @@ TEST(CastelliCommand, ExitCodesAndMessages) {
         {"fly", 2, "fly"},
         {"run", 2, "SCRIPT"},
         {"run /nonexistent/x.cst", 2, "/nonexistent/x.cst: cannot read the script"},
+        {"run " + std::string(CASTELLI_TEST_DATA), 2, "cannot read the script: it is a folder"},
+        {"run /dev/zero", 2, "/dev/zero: cannot read the script: it is not a regular file"},
         {"play --size 0x720", 2, "WIDTHxHEIGHT"},
         {"play --size big", 2, "WIDTHxHEIGHT"},
         {"run " + goesOn + " --size 800x600", 2, "--size and --fullscreen are for play"},

@@ -463,12 +463,13 @@ int runScriptText(std::string_view text, std::string_view scriptName, Engine& en
 
 int runScriptFile(const std::filesystem::path& path, Engine& engine,
                   const ScriptRunOptions& options) {
-    const std::optional<std::string> text = readWholeFile(path);
-    if (!text) {
-        (options.err ? *options.err : std::cerr) << path.string() << ": cannot read the script\n";
+    const LimitedRead read = readFileWithLimit(path, kMaxScriptBytes);
+    if (!read.text) {
+        (options.err ? *options.err : std::cerr)
+            << path.string() << ": cannot read the script: it " << read.problem << "\n";
         return kScriptError;
     }
-    return runScriptText(*text, path.string(), engine, options);
+    return runScriptText(*read.text, path.string(), engine, options);
 }
 
 ScratchDataDir::ScratchDataDir() {

@@ -17,6 +17,7 @@
 // every expectation held, 1 when one failed, 2 on a script error.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -33,6 +34,8 @@ class Engine;
 inline constexpr int kScriptPassed = 0;
 inline constexpr int kScriptFailed = 1;
 inline constexpr int kScriptError = 2;
+/// A script file larger than this is refused (the longest of ours is a few kilobytes).
+inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
 /// How a run reports and what it does between frames.
 struct ScriptRunOptions {
