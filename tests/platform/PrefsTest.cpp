@@ -102,6 +102,7 @@ TEST_F(TempDir, AValueThatWouldPassTheFileLimitIsRefusedAndTheOldOneStays) {
     Prefs p(file());
     p.setString("Lingua", "IT");
     p.setString("Livello 1 bisaccia", "Complete");
+    p.flush();
     const auto before = readWholeFile(file());
     warnings_.clear();
     p.setString("Lingua", std::string(Prefs::kMaxFileBytes, 'x'));
@@ -109,6 +110,7 @@ TEST_F(TempDir, AValueThatWouldPassTheFileLimitIsRefusedAndTheOldOneStays) {
     EXPECT_EQ(warnings_.size(), 2u);
     EXPECT_EQ(p.getString("Lingua"), "IT");
     EXPECT_FALSE(p.hasKey(std::string(Prefs::kMaxFileBytes, 'k')));
+    p.flush();
     EXPECT_EQ(readWholeFile(file()), before);
     // Just under the limit is stored, and reads back after a restart.
     const std::string large(Prefs::kMaxFileBytes / 2, 'y');
