@@ -462,6 +462,11 @@ void PhysicsScene::refreshLists() {
 // ---- keeping in step ----
 
 void PhysicsScene::sync() {
+    applyMarked();
+    pushTransforms(false);
+}
+
+void PhysicsScene::applyMarked() {
     if (!dirty_.empty()) {
         std::vector<ObjectRef> marked;
         marked.swap(dirty_);
@@ -474,7 +479,6 @@ void PhysicsScene::sync() {
         }
     }
     if (listsStale_) refreshLists();
-    pushTransforms(false);
 }
 
 bool PhysicsScene::takeNewStamp(Record& record, const GameObject& object) {
@@ -658,9 +662,14 @@ void PhysicsScene::applyImpulse(GameObject& object, glm::vec3 impulse, glm::vec3
 // ---- characters ----
 
 CharacterBody* PhysicsScene::characterOf(const CharacterController& controller) {
-    sync();
+    // A caller reads the body alone (its flags, size, place), many times a step: the switches
+    // and this capsule's own object are brought up to date, the rest of the world is left for
+    // the next step or query that reads it.
+    applyMarked();
     Record* record = recordOf(controller.gameObject());
-    return record ? record->character.get() : nullptr;
+    if (!record || !record->character) return nullptr;
+    if (GameObject* object = record->object.get()) followCharacter(*record, *object);
+    return record->character.get();
 }
 
 CollisionFlags PhysicsScene::moveCharacter(CharacterController& controller, glm::vec3 displacement,

@@ -5,7 +5,8 @@
 // builder calls installPhysics). From then on:
 // - a collider, rigid body or character joins the world when its component is switched on
 //   (its object made or activated) and leaves it when switched off (deactivated, destroyed);
-//   the world is brought up to date before each step and each query;
+//   the world is brought up to date before each step and each cast or move; reading a
+//   character's body brings only that capsule and the switches up to date;
 // - trigger volumes, rigid bodies and characters follow their objects' transforms, so a pad
 //   placed or turned after it was made, or a player moved by code, is where its object is;
 //   dynamic bodies write their pose and velocity back to the object after each step;
@@ -114,6 +115,8 @@ class PhysicsScene final : public ScenePhysics {
     void clearParts(Record& record);
     void buildCharacter(Record& record, GameObject& object, bool wanted);
     void refreshLists();
+    /// Rebuilds the objects whose physics components were switched on or off, and the lists.
+    void applyMarked();
     void pushTransforms(bool includeStatics);
     /// Whether the object's transforms changed since the record's pose was taken (and notes
     /// that this change has been seen).

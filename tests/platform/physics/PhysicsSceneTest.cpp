@@ -209,6 +209,56 @@ TEST_F(PhysicsSceneTest, TheCapsuleFollowsItsObjectWhenCodeMovesIt) {
     EXPECT_NEAR(body.transform().position().z, -2.0f, 1e-4f);
 }
 
+/// In its fixed step, reads the player's body, slides the gate across the way, reads the body
+/// again and walks the player 2 units along +x, as a game script might in one step.
+class GateCloser : public ComponentOf<GateCloser> {
+  public:
+    float reachedX = 0.0f;
+    bool done = false;
+    void fixedUpdate(float dt) override {
+        if (done) return;
+        CharacterController& capsule = *engine().findObjectOfType<CharacterController>();
+        (void)capsule.isGrounded();
+        engine().find("Gate")->transform().setPosition({1.2f, 1.0f, 0.0f});
+        (void)capsule.velocity();
+        capsule.move({2.0f, 0.0f, 0.0f}, {}, dt);
+        reachedX = capsule.transform().position().x;
+        done = true;
+    }
+};
+
+TEST_F(PhysicsSceneTest, AColliderMovedAfterTheBodyWasReadIsSeenByTheNextQuery) {
+    // A kinematic gate, 0.4 thick across x: at x 1.2 its near face is at x 1.
+    loadRoom([](Scene& scene) {
+        player(scene, {0.0f, 1.0f, 0.0f});
+        GameObject& gate = solid(scene, "Gate", {6.0f, 1.0f, 0.0f}, {0.4f, 2.0f, 4.0f});
+        gate.addComponent<Rigidbody>().isKinematic = true;
+    });
+    stepStanding(3);
+    GameObject& gate = *e().find("Gate");
+    GameObject& body = *e().find("Player");
+    CharacterController& capsule = *body.getComponent<CharacterController>();
+
+    // Between steps, as a tap comes: moved, the body read, then a cast.
+    gate.transform().setPosition({-3.0f, 1.0f, 0.0f});
+    (void)capsule.isGrounded();
+    EXPECT_EQ(hitBelow(-3.0f, 0.0f), "Gate");
+    EXPECT_EQ(hitBelow(6.0f, 0.0f), "Floor");
+    // The player moved by code: the body read right after is where its object is.
+    body.transform().setPosition({0.5f, 0.92f, 1.0f});
+    ASSERT_NE(capsule.body(), nullptr);
+    EXPECT_NEAR(capsule.body()->position().x, 0.5f, 1e-5f);
+    EXPECT_NEAR(capsule.body()->position().z, 1.0f, 1e-5f);
+    body.transform().setPosition({0.0f, 0.92f, 0.0f});
+
+    // In one step: the gate closes after the body was read, and the walk stops at it.
+    GateCloser& closer = body.addComponent<GateCloser>();
+    frames(2);
+    ASSERT_TRUE(closer.done);
+    EXPECT_LT(closer.reachedX, 1.0f - 0.4f + 0.05f);
+    EXPECT_EQ(hitBelow(1.2f, 0.0f), "Gate");
+}
+
 TEST_F(PhysicsSceneTest, ATapHitsTheNearestColliderUnderTheFingerTriggersIncluded) {
     loadRoom([](Scene& scene) {
         GameObject& eye = scene.createObject("Camera");
