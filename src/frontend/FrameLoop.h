@@ -27,13 +27,20 @@ class FrameLoop {
     FrameLoop(Window& window, Graphics& graphics);
 
     /// Runs until the window is closed, `update` says stop, or `maxFrames` frames (0: no
-    /// limit) have run; returns the frames run.
+    /// limit) have run; returns the frames run. On the web the browser's animation frames run
+    /// it from then on, and this does not return.
     int run(const Update& update, const Draw& draw, int maxFrames = 0);
 
   private:
+    /// One frame: input, update, draw, swap; false when the loop should end. `sleep` is the
+    /// pacer's wait before the next frame.
+    bool frame(const Update& update, const Draw& draw, FramePacer::Clock::time_point& last,
+               FramePacer::Clock::duration& sleep);
+
     Window& window_;
     Graphics& graphics_;
     InputPump pump_;
+    std::vector<DeviceInput> input_;
     FramePacer pacer_;
 };
 

@@ -34,9 +34,25 @@ namespace {
 
 int gDrawCalls = 0;
 
+// The shaders are written for GLSL 3.30 core; OpenGL ES 3.00 takes the same language with
+// its own first line and default precisions.
+std::string forThisContext(const char* source) {
+#ifdef __EMSCRIPTEN__
+    std::string text(source);
+    const std::size_t firstLine = text.find('\n');
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+           "precision highp sampler2D;\n" +
+           (firstLine == std::string::npos ? std::string() : text.substr(firstLine + 1));
+#else
+    return source;
+#endif
+}
+
 GLuint compile(std::string_view what, GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = forThisContext(source);
+    const char* sourceText = text.c_str();
+    glShaderSource(shader, 1, &sourceText, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -84,6 +100,19 @@ GLuint makeProgram(std::string_view what, const char* vertexSource, const char* 
     return program;
 }
 
+bool hasExtension(const char* name) {
+#ifdef __EMSCRIPTEN__
+    (void)name;
+    return false;
+#else
+    return epoxy_has_gl_extension(name);
+#endif
+}
+
+void bufferData(GLenum target, std::size_t bytes, const void* data, GLenum usage) {
+    if (bytes > 0) glBufferData(target, GLsizeiptr(bytes), data, usage);
+}
+
 int drawCalls() {
     return gDrawCalls;
 }
@@ -118,7 +147,7 @@ GLuint makeTexture(int width, int height, const void* rgba, bool srgb, bool mipm
         const DriverAllocations driver;
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+        if (hasExtension("GL_EXT_texture_filter_anisotropic"))
             glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.0f);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -161,7 +190,7 @@ GLuint makeMipmappedTexture(const MipChain& levels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+    if (hasExtension("GL_EXT_texture_filter_anisotropic"))
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.0f);
     return texture;
 }

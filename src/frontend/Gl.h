@@ -1,8 +1,16 @@
-// Small OpenGL helpers shared by the renderers. Needs a current GL 3.3 core context.
+// Small OpenGL helpers shared by the renderers. Needs a current GL 3.3 core context, or on
+// the web a WebGL2 (OpenGL ES 3.0) one.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL2, through emscripten's GL library
+// and after it, the names of the extensions
+#include <GLES2/gl2ext.h>
+#else
 #include <epoxy/gl.h>  // the GL entry points, loaded for the current context
+#endif
 
+#include <cstddef>
 #include <string_view>
 
 #include "frontend/Image.h"
@@ -30,7 +38,16 @@ struct DriverAllocations {
 /// the leak checker names the driver and its suppression applies. Does nothing otherwise.
 void keepDriverLoaded();
 
-/// Compiles and links a program; 0 (and a log line naming `what`) on failure.
+/// Whether the context has the extension `name` (always false on the web, where the renderer
+/// asks for none).
+bool hasExtension(const char* name);
+
+/// Fills the buffer bound to `target` with `bytes` bytes at `data`; nothing when `bytes` is 0
+/// (WebGL reads a length of 0 as "to the end of memory").
+void bufferData(GLenum target, std::size_t bytes, const void* data, GLenum usage);
+
+/// Compiles and links a program; 0 (and a log line naming `what`) on failure. The sources are
+/// GLSL 3.30 core; on the web their first line becomes GLSL ES 3.00's, with precisions.
 GLuint makeProgram(std::string_view what, const char* vertexSource, const char* fragmentSource);
 
 /// Draw calls issued since the last reset, counted by the renderers.

@@ -74,7 +74,8 @@ void Graphics::shutdown() {
 bool softwareRenderer(std::string_view name) {
     return name.find("llvmpipe") != std::string_view::npos ||
            name.find("softpipe") != std::string_view::npos ||
-           name.find("Software") != std::string_view::npos;
+           name.find("Software") != std::string_view::npos ||
+           name.find("SwiftShader") != std::string_view::npos;  // the web page's in chromium
 }
 
 void Graphics::setSoftwareRenderer(bool software) {
@@ -109,7 +110,11 @@ void Graphics::render(const RenderScene& scene, const UiDrawList& ui, glm::ivec2
     sceneTarget.bind();
     const glm::vec3 clear = renderer_.clearColour(scene.environment);
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
+#ifdef __EMSCRIPTEN__
+    glClearDepthf(1.0f);
+#else
     glClearDepth(1.0);
+#endif
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     renderer_.drawScene(scene, view.x, view.y);

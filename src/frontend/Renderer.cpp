@@ -636,10 +636,12 @@ void Renderer::drawScene(const RenderScene& scene, int width, int height) {
 
     glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
     const std::vector<InstanceData>& instances = r.batches.instances;
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(InstanceData)), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(InstanceData)),
-                    instances.data());
+    if (!instances.empty()) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(InstanceData)), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(InstanceData)),
+                        instances.data());
+    }
     glActiveTexture(GL_TEXTURE0);
     bool blending = false;
     for (const DrawBatch& b : r.batches.batches) {
@@ -743,11 +745,10 @@ void Renderer::drawScene(const RenderScene& scene, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, r.fontTexture);
         glBindVertexArray(r.textVao);
         glBindBuffer(GL_ARRAY_BUFFER, r.textBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(r.textVertices.size() * sizeof(TextVertex)),
-                     r.textVertices.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     GLsizeiptr(r.textIndices.size() * sizeof(std::uint32_t)), r.textIndices.data(),
-                     GL_STREAM_DRAW);
+        gl::bufferData(GL_ARRAY_BUFFER, r.textVertices.size() * sizeof(TextVertex),
+                       r.textVertices.data(), GL_STREAM_DRAW);
+        gl::bufferData(GL_ELEMENT_ARRAY_BUFFER, r.textIndices.size() * sizeof(std::uint32_t),
+                       r.textIndices.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, GLsizei(r.textIndices.size()), GL_UNSIGNED_INT, nullptr);
         gl::countDrawCall();
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -769,8 +770,8 @@ void Renderer::drawScene(const RenderScene& scene, int width, int height) {
         glUniform1f(glGetUniformLocation(r.haloProgram, "uFogDensity"), env.fogDensity);
         glBindVertexArray(r.haloVao);
         glBindBuffer(GL_ARRAY_BUFFER, r.haloBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(r.halos.size() * sizeof(HaloInstance)),
-                     r.halos.data(), GL_STREAM_DRAW);
+        gl::bufferData(GL_ARRAY_BUFFER, r.halos.size() * sizeof(HaloInstance), r.halos.data(),
+                       GL_STREAM_DRAW);
         glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, GLsizei(r.halos.size()));
         gl::countDrawCall();
     }

@@ -335,10 +335,10 @@ void UiRenderer::draw(const UiDrawList& list, const CanvasViewport& viewport) {
     glBindTexture(GL_TEXTURE_2D, r.pictureTexture);
     glBindVertexArray(r.vao);
     glBindBuffer(GL_ARRAY_BUFFER, r.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(r.vertices.size() * sizeof(UiVertex)),
-                 r.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(r.indices.size() * sizeof(std::uint32_t)),
-                 r.indices.data(), GL_STREAM_DRAW);
+    gl::bufferData(GL_ARRAY_BUFFER, r.vertices.size() * sizeof(UiVertex), r.vertices.data(),
+                   GL_STREAM_DRAW);
+    gl::bufferData(GL_ELEMENT_ARRAY_BUFFER, r.indices.size() * sizeof(std::uint32_t),
+                   r.indices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, GLsizei(r.indices.size()), GL_UNSIGNED_INT, nullptr);
     gl::countDrawCall();
     drawCalls_ = 1;

@@ -1,4 +1,5 @@
-// The game's window and its OpenGL 3.3 core context (SDL2 + libepoxy).
+// The game's window and its OpenGL 3.3 core context (SDL2 + libepoxy); on the web, the page's
+// canvas and its WebGL2 context.
 #pragma once
 
 #include <optional>
@@ -38,6 +39,9 @@ class Window {
     void close();
     bool isOpen() const { return window_ != nullptr; }
 
+    /// On the web, follows the box the page gives the game (its size in CSS pixels); does
+    /// nothing elsewhere.
+    void fitToPage();
     /// Shows the frame.
     void swap();
     /// Size in screen points (what pointer events use).

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "frontend/AudioDevice.h"
@@ -20,13 +22,36 @@
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
 #include "frontend/WindowCommands.h"
+#include "platform/AtomicFile.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Quality.h"
 #include "platform/script/ScriptRunner.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace castelli {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page keeps the data directory in the browser's storage (IndexedDB): every change to its
+// files is copied there at once (the page merges copies that overlap).
+void copyDataToBrowserStorage() {
+    EM_ASM({
+        if (Module.saveData) Module.saveData();
+    });
+}
+#endif
+
+// A page cannot close its tab: the menu's "Esci" goes on the web.
+void hideQuitOnTheWeb([[maybe_unused]] Engine& engine) {
+#ifdef __EMSCRIPTEN__
+    setActive(engine.find("Canvas/Panel/Quit"), false);
+#endif
+}
 
 bool haveDisplay() {
     return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
@@ -42,68 +67,81 @@ void drawEngine(Engine& engine, Graphics& graphics, glm::ivec2 size, RenderScene
 
 }  // namespace
 
-int runWindowed(const PlayOptions& options) {
-    Engine& e = engine();
+// Everything a game in a window holds while it runs. On the heap: on the web the browser's
+// frames go on using it after runWindowed has given the browser its thread back.
+struct PlaySession {
     Window window;
+    Graphics graphics;
+    AudioDevice audio;
+    InputFeeder feeder;
+    GameSounds sounds;
+    RenderScene scene;
+    UiDrawList ui;
+    AutoQuality automatic;
+    int shown = 0;
+    std::optional<FrameLoop> loop;  ///< made once the window is open
+};
+
+int runWindowed(const PlayOptions& options) {
+    Engine* e = &engine();
+    auto owned = std::make_unique<PlaySession>();
+    PlaySession* s = owned.get();
     WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
-    if (!window.open(wo)) {
+    if (!s->window.open(wo)) {
         std::cerr << "castelli: cannot open the game window (no display, or no OpenGL 3.3).\n"
                      "  Without a screen, run it under a virtual display:\n"
                      "  xvfb-run -s '-screen 0 1280x720x24' castelli play\n";
         return 1;
     }
-    Graphics graphics;
-    if (!graphics.init()) {
+    if (!s->graphics.init()) {
         std::cerr << "castelli: cannot set up drawing (OpenGL 3.3 core is needed)\n";
         return 1;
     }
-    graphics.setSoftwareRenderer(softwareRenderer(window.renderer()));
-    AudioDevice audio;
-    audio.open();
+    s->graphics.setSoftwareRenderer(softwareRenderer(s->window.renderer()));
+    s->audio.open();
+#ifdef __EMSCRIPTEN__
+    setFilesChangedHook(copyDataToBrowserStorage);
+    owned.release();  // the page lives on it until it is closed
+#endif
 
-    e.setScreenSize(window.size());
-    const SceneEntry* first = e.scenes().at(0);
-    if (!first || !e.loadSceneNow(first->name)) {
+    e->setScreenSize(s->window.size());
+    const SceneEntry* first = e->scenes().at(0);
+    if (!first || !e->loadSceneNow(first->name)) {
         std::cerr << "castelli: the game has no first scene to load\n";
         return 1;
     }
 
-    InputFeeder feeder;
-    GameSounds sounds;
-    RenderScene scene;
-    UiDrawList ui;
-    FrameLoop loop(window, graphics);
-    AutoQuality automatic;
-    int shown = 0;
+    s->loop.emplace(s->window, s->graphics);
     const auto started = std::chrono::steady_clock::now();
-    const int frames = loop.run(
-        [&](float seconds, const std::vector<DeviceInput>& input) {
-            e.setScreenSize(window.size());
-            feeder.feed(input, e.input());
-            e.runFrame(seconds);
-            sounds.play(e, audio);
-            return !e.quitRequested();
+    const int frames = s->loop->run(
+        [s, e](float seconds, const std::vector<DeviceInput>& input) {
+            e->setScreenSize(s->window.size());
+            s->feeder.feed(input, e->input());
+            e->runFrame(seconds);
+            hideQuitOnTheWeb(*e);
+            s->sounds.play(*e, s->audio);
+            return !e->quitRequested();
         },
-        [&](Graphics& g, glm::ivec2 drawable) {
+        [s, e](Graphics& g, glm::ivec2 drawable) {
             // The first frame shown, the materials' textures are painted for the next ones.
-            if (shown++ == 1) g.paintTextures();
+            if (s->shown++ == 1) g.paintTextures();
             g.setQuality(
-                storedQuality().value_or(automatic.chosen().value_or(AutoQuality::kFirst)));
-            if (!automatic.measuring() || storedQuality()) {
-                drawEngine(e, g, drawable, scene, ui);
+                storedQuality().value_or(s->automatic.chosen().value_or(AutoQuality::kFirst)));
+            if (!s->automatic.measuring() || storedQuality()) {
+                drawEngine(*e, g, drawable, s->scene, s->ui);
                 return;
             }
             const auto start = std::chrono::steady_clock::now();
-            drawEngine(e, g, drawable, scene, ui);
-            if (scene.meshes.empty()) return;
+            drawEngine(*e, g, drawable, s->scene, s->ui);
+            if (s->scene.meshes.empty()) return;
             glFinish();
-            automatic.addFrame(
+            s->automatic.addFrame(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                 g.quality());
-            if (const auto chosen = automatic.chosen())
+            if (const auto chosen = s->automatic.chosen())
                 logDebug("WINDOW",
                          std::string("quality \"auto\" is ") + std::string(qualityName(*chosen)));
         },
@@ -111,9 +149,9 @@ int runWindowed(const PlayOptions& options) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     logDebug("WINDOW", std::to_string(frames) + " frames in " + std::to_string(seconds) + " s");
-    audio.close();
-    graphics.shutdown();
-    window.close();
+    s->audio.close();
+    s->graphics.shutdown();
+    s->window.close();
     return 0;
 }
 

@@ -47,6 +47,20 @@ bool syncDirectory(const std::filesystem::path& dir) {
 
 }  // namespace
 
+namespace {
+
+void (*gFilesChanged)() = nullptr;
+
+}  // namespace
+
+void setFilesChangedHook(void (*hook)()) {
+    gFilesChanged = hook;
+}
+
+void filesChanged() {
+    if (gFilesChanged) gFilesChanged();
+}
+
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path dir = path.parent_path();
@@ -70,6 +84,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     if (!syncDirectory(dir))
         logWarning("FILES", "cannot flush the folder of '" + path.string() + "'");
+    filesChanged();
     return true;
 }
 
@@ -109,6 +124,7 @@ bool moveFileAside(const std::filesystem::path& path, std::string_view logTag) {
             logWarning(logTag, "cannot move '" + path.string() + "' aside: " + ec.message());
             return false;
         }
+        filesChanged();
         return true;
     }
     logWarning(logTag, "cannot move '" + path.string() + "' aside: every name for it is a folder");

@@ -19,6 +19,13 @@ void removeStaleTemporaries(const std::filesystem::path& path);
 /// For the start of the game, when no other writer of ours can be at work.
 void removeStaleTemporariesIn(const std::filesystem::path& dir);
 
+/// Sets a function to run after every change to the data directory's files (a write, a move
+/// aside, a removal); null for none, the default. The web page copies the directory into the
+/// browser's storage there.
+void setFilesChangedHook(void (*hook)());
+/// Runs the hook set with setFilesChangedHook, if any.
+void filesChanged();
+
 /// Suffix of a damaged file kept aside ("preferences.json.bad").
 inline constexpr std::string_view kDamagedSuffix = ".bad";
 /// How many names a damaged file may be kept aside under: NAME.bad, NAME.bad-2 ...

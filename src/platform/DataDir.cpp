@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 namespace castelli {
@@ -66,7 +67,9 @@ bool dataFileExists(std::string_view name) {
 bool deleteDataFile(std::string_view name) {
     if (!isSafeFileName(name)) return false;
     std::error_code ec;
-    return std::filesystem::remove(dataDir() / std::string(name), ec) && !ec;
+    const bool removed = std::filesystem::remove(dataDir() / std::string(name), ec) && !ec;
+    if (removed) filesChanged();
+    return removed;
 }
 
 }  // namespace castelli

@@ -128,6 +128,7 @@ void deleteSaveFile(std::string_view name) {
             std::filesystem::remove(aside, ec);
     }
     removeStaleTemporaries(pathOf(name));
+    filesChanged();
 }
 
 }  // namespace castelli
