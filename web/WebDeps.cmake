@@ -38,7 +38,9 @@ castelli_web_library(PkgConfig::SDL2 INCLUDES "${CASTELLI_WEB_PREFIX}/include;${
 castelli_web_library(PkgConfig::EPOXY LIBS "-sMAX_WEBGL_VERSION=2;-sMIN_WEBGL_VERSION=2")
 
 # What emscripten's libc++ 13 lacks of C++20, given the standard names; JS-based exceptions.
-add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/web/compat/WebCompat.h")
+# clang 14 finds them through std::experimental, and says so on each co_await.
+add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/web/compat/WebCompat.h"
+  -Wno-deprecated-experimental-coroutine)
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/web/compat/include)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 add_compile_definitions(CASTELLI_ONE_THREAD=1)

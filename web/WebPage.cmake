@@ -10,7 +10,9 @@ if(NOT CASTELLI_WEB_FONTS)
 endif()
 
 add_executable(castelli_page ${CASTELLI_APP_SOURCES})
-target_link_libraries(castelli_page PRIVATE ${CASTELLI_GAME_WHOLE} castelli_frontend CLI11::CLI11)
+# Whole, for the functions only the page's JavaScript calls (frontend/WebProbe.cpp).
+target_link_libraries(castelli_page PRIVATE ${CASTELLI_GAME_WHOLE}
+  "$<LINK_LIBRARY:WHOLE_ARCHIVE,castelli_frontend>" CLI11::CLI11)
 add_dependencies(castelli_page castelli_commit_stamp)
 target_include_directories(castelli_page PRIVATE ${CMAKE_BINARY_DIR}/generated)
 set_target_properties(castelli_page PROPERTIES OUTPUT_NAME index SUFFIX .html
@@ -19,7 +21,8 @@ set(web ${CMAKE_SOURCE_DIR}/web)
 target_link_options(castelli_page PRIVATE
   -sENVIRONMENT=web -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sINITIAL_MEMORY=134217728 -sEXIT_RUNTIME=0
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_castelli_probe_ui,_castelli_probe_state"
+  "-sEXPORTED_RUNTIME_METHODS=ccall"
   --shell-file ${web}/shell.html --pre-js ${web}/pre.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${CASTELLI_WEB_FONTS}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"

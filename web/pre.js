@@ -2,6 +2,11 @@
 // IndexedDB. It is read in before the game starts, and written back after every change the
 // game makes to it (Module.saveData, called from the game) and when the page is hidden.
 Module['arguments'] = ['--data-dir', '/data', '--assets', '/assets'];
+// "?seed=N" in the address plays the game `castelli --seed N` plays (the same mazes).
+(function () {
+  var seed = /[?&]seed=(\d+)/.exec(typeof location == 'object' ? location.search : '');
+  if (seed) Module['arguments'].push('--seed', seed[1]);
+})();
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   FS.mkdir('/data');
@@ -35,8 +40,15 @@ Module['preRun'].push(function () {
       }
     });
   };
-  // Frames drawn so far (the benchmark and the browser test read it).
+  // What the benchmark and the browser test read: frames drawn so far, where a UI element
+  // is (frontend/WebProbe.cpp) and the game's state.
   Module['framesDrawn'] = function () {
     return Browser.mainLoop.currentFrameNumber;
+  };
+  Module['probeUi'] = function (path) {
+    return JSON.parse(ccall('castelli_probe_ui', 'string', ['string'], [path]));
+  };
+  Module['probeState'] = function () {
+    return JSON.parse(ccall('castelli_probe_state', 'string', [], []));
   };
 })();

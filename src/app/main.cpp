@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -111,9 +112,11 @@ int withEngine(const std::string& dataDirOption, bool scratch,
         }
         setDataDir(scratchDir->path());
     }
-    Engine engine;
-    if (scratch) addProvaMotoreScene(engine);
-    return body(engine);
+    // On the heap: the web page's frames go on using it after main has given the browser its
+    // thread back (the stack under main is reused then).
+    const auto engine = std::make_unique<Engine>();
+    if (scratch) addProvaMotoreScene(*engine);
+    return body(*engine);
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+// The browser test of the web page: Debian's chromium, shaped like a phone held sideways
+// (844 x 390 points, three pixels a point, touch), plays the page as a player would. It steers
+// with touches only (taps on buttons, drags on the on-screen stick); it reads where a button
+// is drawn and the game's state back from the page (frontend/WebProbe.cpp).
+//
+// The walk: the menu, "Gioca", Bisaccia, its introductions; the movement stick, dragged east,
+// north and west along the walls of the maze `--seed 1` makes (see tests/scripts/player_walk.cst),
+// to the letter pad S, whose question is answered with a tap; a save from the options; English
+// chosen there; a reload finds the save and the language again. Each screen is checked for a
+// drawn frame and kept in the shots folder (first argument, default build/web-test/shots).
+//
+// Usage: node tests/web/page-test.mjs [SHOTS_DIR]; the page must be built (scripts/web).
+import fs from 'node:fs';
+import path from 'node:path';
+import { openPhone, root, sleep } from './phone.mjs';
+
+const shots = path.resolve(process.argv[2] || path.join(root, 'build/web-test/shots'));
+fs.mkdirSync(shots, { recursive: true });
+
+let failures = 0;
+let passes = 0;
+function check(ok, what) {
+  if (ok) passes++;
+  else failures++;
+  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
+  return ok;
+}
+
+const phone = await openPhone();
+const { page, url, probe, state, tapUi, waitFor, waitScene } = phone;
+
+// A frame is drawn when the screenshot holds many colours, not one flat fill.
+async function shoot(name) {
+  const file = path.join(shots, `${name}.png`);
+  const png = await page.screenshot({ path: file });
+  const colours = await page.evaluate(async (b64) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + b64;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = 96;
+    c.height = 48;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0, 96, 48);
+    const d = g.getImageData(0, 0, 96, 48).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 4) * 256 + (d[i + 1] >> 4) * 16 + (d[i + 2] >> 4));
+    return seen.size;
+  }, png.toString('base64'));
+  check(colours > 12, `${name}: a drawn frame (${colours} colours)`);
+}
+
+try {
+  // ---- the menu ----
+  console.log(`first frames after ${await phone.start()} ms`);
+  await sleep(800);
+  const quit = await probe('Canvas/Panel/Quit');
+  check(!quit || !quit.active, '"Esci" is not on the web menu');
+  await shoot('menu');
+
+  // ---- the castle choice and the dungeon ----
+  await tapUi('Canvas/Panel/Dismiis');
+  await waitScene('Home');
+  await tapUi('Canvas/Panel/Button'); // Bisaccia
+  await waitScene('Labirinto');
+  await tapUi('Canvas Intro/Panel/Button');
+  await tapUi('Canvas/Introduzione/Button');
+  await sleep(500);
+  const stick = await probe('Canvas/MobileJoystick');
+  const push = (dx, dy) => ({ x: stick.x + dx, y: stick.y + dy });
+  const before = JSON.stringify(await state());
+  // East to the end of the row, north into the row above, west along it onto the pad S.
+  await phone.drag(stick, push(60, 0), 6);
+  await shoot('dungeon');
+  await phone.drag(stick, push(0, -60), 3);
+  await phone.drag(stick, push(-60, 0), 7);
+  check(JSON.stringify(await state()) !== before, 'the stick moved the player');
+  const question = await waitFor('the pad\'s question', async () => {
+    const r = await probe('Canvas/Panel');
+    return r && r.active;
+  }, 10).catch(() => false);
+  if (check(question, 'walking onto the pad opens its question')) {
+    await sleep(700);
+    await shoot('question');
+    const hearts = (await state()).state['ClickRisposta.vite'];
+    const letters = (await state()).state['ParserXML.appoggio'];
+    await tapUi('Canvas/Panel/Risposta 1');
+    await sleep(3500);
+    const after = (await state()).state;
+    check(after['ClickRisposta.vite'] !== hearts || after['ParserXML.appoggio'] !== letters,
+      `the tapped answer was judged (hearts ${hearts} -> ${after['ClickRisposta.vite']}, letters ${letters} -> ${after['ParserXML.appoggio']})`);
+  }
+
+  // ---- a save, then English, from the options ----
+  await tapUi('Canvas/Gear');
+  await sleep(600);
+  const saved = await page.evaluate(() => Module.dataSaved);
+  await tapUi('Canvas/Option/Save');
+  await waitFor('the save copied to the browser\'s storage', () => page.evaluate((n) => Module.dataSaved > n, saved), 10);
+  const timer = (await state()).state['MazeSpawner.Timer'];
+  await tapUi('Canvas/Option/Back');
+  await waitScene('Home');
+  await tapUi('Canvas/Gear');
+  await sleep(600);
+  await tapUi('Canvas/Option/Button (2)'); // the language
+  await waitFor('English', async () => (await state()).prefs.strings.Lingua === 'EN', 10);
+  await tapUi('Canvas/Option/Button');
+  await sleep(1000);
+
+  // ---- a reload: the language and the save are still there ----
+  await phone.start('reload');
+  const language = (await state()).prefs.strings.Lingua;
+  check(language === 'EN', `the language is English after a reload (${language})`);
+  const files = await page.evaluate(() => FS.readdir('/data'));
+  check(files.includes('bisacciaIT.dat'), `the Italian save of Bisaccia is kept (${files.join(' ')})`);
+  // Back in Italian, Bisaccia resumes from the save.
+  await tapUi('Canvas/Panel/Dismiis');
+  await waitScene('Home');
+  await tapUi('Canvas/Gear');
+  await sleep(600);
+  await tapUi('Canvas/Option/Button (2)');
+  await waitFor('Italian', async () => (await state()).prefs.strings.Lingua === 'IT', 10);
+  await tapUi('Canvas/Option/Button');
+  await sleep(600);
+  await tapUi('Canvas/Panel/Button');
+  await waitScene('Labirinto');
+  const resumed = (await state()).state['MazeSpawner.Timer'];
+  check(Math.abs(resumed - timer) < 0.01, `Bisaccia resumes from the save (clock ${resumed}, saved at ${timer})`);
+
+  // ---- the browser's back is the game's back ----
+  await page.goBack();
+  await sleep(800);
+  check(url === page.url().replace(/\?.*$/, ''), 'the back button stays on the page');
+} catch (e) {
+  check(false, String(e.stack || e));
+  await page.screenshot({ path: path.join(shots, 'failure.png') }).catch(() => {});
+}
+check(phone.errors.length === 0, `no errors on the page${phone.errors.length ? ': ' + phone.errors.join('; ') : ''}`);
+await phone.close();
+console.log(`${passes} passed, ${failures} failed`);
+process.exit(failures ? 1 : 0);
