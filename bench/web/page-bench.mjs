@@ -2,8 +2,10 @@
 // phone shape of the browser test (844 x 390 points; the page draws at 1 pixel a point on a
 // software renderer): the time from navigation to the first drawn frame, and frames a
 // second over 5 s in the dungeon (Bisaccia, just in) and in the rooms (Bisaccia's level 2).
-// Prints one line a figure. Usage: node bench/web/page-bench.mjs (after scripts/web-test,
-// which installs playwright-core).
+// Prints one line a figure, and keeps a screen of the rooms in SHOTS_DIR if given.
+// Usage: node bench/web/page-bench.mjs [SHOTS_DIR] (after scripts/web-test, which installs
+// playwright-core).
+import path from 'node:path';
 import { openPhone, sleep } from '../../tests/web/phone.mjs';
 
 const phone = await openPhone();
@@ -43,4 +45,5 @@ await waitScene('Home');
 await tapUi('Canvas/Panel/Button');
 await waitScene('bisaccia');
 await fps('rooms');
+if (process.argv[2]) await page.screenshot({ path: path.join(process.argv[2], 'rooms.png') });
 await phone.close();

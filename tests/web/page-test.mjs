@@ -67,14 +67,35 @@ try {
   await tapUi('Canvas/Introduzione/Button');
   await sleep(500);
   const stick = await probe('Canvas/MobileJoystick');
-  const push = (dx, dy) => ({ x: stick.x + dx, y: stick.y + dy });
-  const before = JSON.stringify(await state());
-  // East to the end of the row, north into the row above, west along it onto the pad S.
-  await phone.drag(stick, push(60, 0), 6);
-  await shoot('dungeon');
-  await phone.drag(stick, push(0, -60), 3);
-  await phone.drag(stick, push(-60, 0), 7);
-  check(JSON.stringify(await state()) !== before, 'the stick moved the player');
+  const body = async () => (await state()).objects.find((o) => o.name === 'FPSController').position;
+  const start = await body();
+  // The finger steers the body to each point of the way (x, z in metres; the body faces
+  // north, +z, which is up on the stick), as a player looking where they go: east along the
+  // first row, north into the second, west along it onto the pad S. It stops near the point,
+  // or when a pad's question takes the stick.
+  const way = [[20.8, 0.4], [20.8, 5.2], [5.2, 5.2]];
+  let arrived = false;
+  let shot = false;
+  for (const [x, z] of way) {
+    let at = await body();
+    await phone.drag(stick, async () => {
+      const d = Math.hypot(x - at[0], z - at[2]) || 1;
+      return { x: stick.x + (60 * (x - at[0])) / d, y: stick.y - (60 * (z - at[2])) / d };
+    }, 40, async () => {
+      const s = await state();
+      at = s.objects.find((o) => o.name === 'FPSController').position;
+      if (process.env.WEB_TEST_TRACE) console.log(`  ${s.time.toFixed(2)} s: ${at}`);
+      arrived = s.state['MobileJoystick.suspended'] === true;
+      if (x === 5.2 && !shot) {
+        shot = true;
+        await shoot('dungeon'); // the stick pushed, the corridor ahead
+      }
+      return arrived || Math.hypot(x - at[0], z - at[2]) < 0.6;
+    });
+    if (arrived) break;
+  }
+  const end = await body();
+  check(Math.hypot(end[0] - 5.2, end[2] - 5.2) < 2, `the stick walked the player to the pad (${start} -> ${end})`);
   const question = await waitFor('the pad\'s question', async () => {
     const r = await probe('Canvas/Panel');
     return r && r.active;
@@ -129,8 +150,8 @@ try {
 
   // ---- the browser's back is the game's back ----
   await page.goBack();
-  await sleep(800);
-  check(url === page.url().replace(/\?.*$/, ''), 'the back button stays on the page');
+  const back = await waitScene('Home').then(() => true, () => false);
+  check(back && page.url().startsWith(url), 'the browser\'s back leaves the dungeon for "Home" and stays on the page');
 } catch (e) {
   check(false, String(e.stack || e));
   await page.screenshot({ path: path.join(shots, 'failure.png') }).catch(() => {});

@@ -57,23 +57,30 @@ export async function openPhone() {
 
   const phone = {
     url, page, errors,
+    // A finger down and up again, each held for two frames (a slow frame must not take
+    // both at once).
     async tap(x, y) {
       await touch('touchStart', [{ x, y, id: 1 }]);
-      await sleep(80);
+      await phone.nextFrames(2);
       await touch('touchEnd', []);
-      await sleep(150);
+      await phone.nextFrames(2);
     },
-    // The finger goes down on `from`, moves to `to` in a few steps and stays `seconds`.
-    async drag(from, to, seconds) {
+    async nextFrames(n) {
+      const until = (await phone.frames()) + n;
+      await phone.waitFor(`${n} frames`, async () => (await phone.frames()) >= until, 10);
+    },
+    // The finger goes down on `from`, moves to `to` in a few steps and stays there for
+    // `seconds`, or less if `until` (asked several times a second) says so. `to` may be a
+    // function, asked for the point each time (a player steering).
+    async drag(from, to, seconds, until = async () => false) {
       await touch('touchStart', [{ ...from, id: 2 }]);
-      for (let i = 1; i <= 8; i++) {
-        await sleep(25);
-        await touch('touchMove', [{ x: from.x + ((to.x - from.x) * i) / 8, y: from.y + ((to.y - from.y) * i) / 8, id: 2 }]);
-      }
       const end = Date.now() + seconds * 1000;
-      while (Date.now() < end) {
-        await sleep(200);
-        await touch('touchMove', [{ ...to, id: 2 }]);
+      const target = typeof to == 'function' ? to : async () => to;
+      for (let i = 1; Date.now() < end && !(await until()); i++) {
+        const f = Math.min(i / 3, 1);
+        const to = await target();
+        await touch('touchMove', [{ x: from.x + (to.x - from.x) * f, y: from.y + (to.y - from.y) * f, id: 2 }]);
+        await sleep(i < 3 ? 30 : 150);
       }
       await touch('touchEnd', []);
       await sleep(200);
@@ -98,10 +105,15 @@ export async function openPhone() {
       await phone.waitFor('the first frames', async () => (await phone.frames()) > 1, 180);
       return Date.now() - started;
     },
+    // Taps the middle of the UI element at `p` once it is shown and still (panels slide in).
     async tapUi(p) {
-      const at = await phone.waitFor(`"${p}" on the screen`, async () => {
+      let last = null;
+      const at = await phone.waitFor(`"${p}" on the screen, still`, async () => {
         const r = await phone.probe(p);
-        return r && r.active ? r : undefined;
+        const still = r && r.active && last && r.x === last.x && r.y === last.y;
+        last = r;
+        if (!still) await phone.nextFrames(2);
+        return still ? r : undefined;
       });
       await phone.tap(at.x, at.y);
     },
