@@ -45,5 +45,7 @@ await waitScene('Home');
 await tapUi('Canvas/Panel/Button');
 await waitScene('bisaccia');
 await fps('rooms');
-if (process.argv[2]) await page.screenshot({ path: path.join(process.argv[2], 'rooms.png') });
+if (process.argv[2]) {
+  await page.screenshot({ path: path.join(process.argv[2], 'rooms.jpg'), type: 'jpeg', quality: 80, scale: 'css' });
+}
 await phone.close();

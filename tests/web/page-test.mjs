@@ -31,11 +31,12 @@ const { page, url, probe, state, tapUi, waitFor, waitScene } = phone;
 
 // A frame is drawn when the screenshot holds many colours, not one flat fill.
 async function shoot(name) {
-  const file = path.join(shots, `${name}.png`);
-  const png = await page.screenshot({ path: file });
+  // At one pixel a point: the page draws its frames so on a software renderer.
+  const file = path.join(shots, `${name}.jpg`);
+  const png = await page.screenshot({ path: file, type: 'jpeg', quality: 80, scale: 'css' });
   const colours = await page.evaluate(async (b64) => {
     const image = new Image();
-    image.src = 'data:image/png;base64,' + b64;
+    image.src = 'data:image/jpeg;base64,' + b64;
     await image.decode();
     const c = document.createElement('canvas');
     c.width = 96;
@@ -154,7 +155,7 @@ try {
   check(back && page.url().startsWith(url), 'the browser\'s back leaves the dungeon for "Home" and stays on the page');
 } catch (e) {
   check(false, String(e.stack || e));
-  await page.screenshot({ path: path.join(shots, 'failure.png') }).catch(() => {});
+  await page.screenshot({ path: path.join(shots, 'failure.jpg'), type: 'jpeg', scale: 'css' }).catch(() => {});
 }
 check(phone.errors.length === 0, `no errors on the page${phone.errors.length ? ': ' + phone.errors.join('; ') : ''}`);
 await phone.close();
