@@ -11,7 +11,7 @@ endif()
 
 add_executable(castelli_page ${CASTELLI_APP_SOURCES})
 # Whole, for the functions only the page's JavaScript calls (frontend/WebProbe.cpp).
-target_link_libraries(castelli_page PRIVATE ${CASTELLI_GAME_WHOLE}
+target_link_libraries(castelli_page PRIVATE castelli_bot ${CASTELLI_GAME_WHOLE}
   "$<LINK_LIBRARY:WHOLE_ARCHIVE,castelli_frontend>" CLI11::CLI11)
 add_dependencies(castelli_page castelli_commit_stamp)
 target_include_directories(castelli_page PRIVATE ${CMAKE_BINARY_DIR}/generated)

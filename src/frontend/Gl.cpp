@@ -196,7 +196,7 @@ GLuint makeMipmappedTexture(const MipChain& levels) {
 }
 
 void setAnisotropy(GLuint texture, float amount) {
-    if (!texture || !epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) return;
+    if (!texture || !hasExtension("GL_EXT_texture_filter_anisotropic")) return;
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::max(amount, 1.0f));
 }

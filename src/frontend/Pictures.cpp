@@ -600,8 +600,9 @@ void PictureAtlas::build(const FontFiles& fonts) {
     // Each picture on a thread of its own: painting every pixel through its shapes is the
     // slow part of the start.
     std::vector<std::future<ImageRGBA>> painted;
-    for (const auto& [name, spec] : specs_)
-        painted.push_back(std::async(kPainting, [this, &name] { return paint(name); }));
+    // (No structured binding: the web build's clang cannot capture one.)
+    for (const auto& entry : specs_)
+        painted.push_back(std::async(kPainting, [this, &entry] { return paint(entry.first); }));
     std::size_t index = 0;
     for (const auto& [name, spec] : specs_)
         items.push_back({name, painted[index++].get(), spec.slice});
