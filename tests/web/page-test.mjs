@@ -87,7 +87,7 @@ try {
       at = s.objects.find((o) => o.name === 'FPSController').position;
       if (process.env.WEB_TEST_TRACE) console.log(`  ${s.time.toFixed(2)} s: ${at}`);
       arrived = s.state['MobileJoystick.suspended'] === true;
-      if (x === 5.2 && !shot) {
+      if (x === 5.2 && at[0] < 17 && !shot) {
         shot = true;
         await shoot('dungeon'); // the stick pushed, the corridor ahead
       }
