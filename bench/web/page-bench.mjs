@@ -44,6 +44,8 @@ await tapUi('Canvas/Panel/Dismiis');
 await waitScene('Home');
 await tapUi('Canvas/Panel/Button');
 await waitScene('bisaccia');
+await tapUi('Canvas/Canvas Intro2/Panel/Button');
+await tapUi('Canvas/Introduzione/Button');
 await fps('rooms');
 if (process.argv[2]) {
   await page.screenshot({ path: path.join(process.argv[2], 'rooms.jpg'), type: 'jpeg', quality: 80, scale: 'css' });

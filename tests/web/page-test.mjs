@@ -6,8 +6,9 @@
 // The walk: the menu, "Gioca", Bisaccia, its introductions; the movement stick, dragged east,
 // north and west along the walls of the maze `--seed 1` makes (see tests/scripts/player_walk.cst),
 // to the letter pad S, whose question is answered with a tap; a save from the options; English
-// chosen there; a reload finds the save and the language again. Each screen is checked for a
-// drawn frame and kept in the shots folder (first argument, default build/web-test/shots).
+// chosen there; a reload finds the save and the language again; the browser's back leaves the
+// dungeon; held upright, the page asks to turn the phone. Each screen is checked for a drawn
+// frame and kept in the shots folder (first argument, default build/web-test/shots).
 //
 // Usage: node tests/web/page-test.mjs [SHOTS_DIR]; the page must be built (scripts/web).
 import fs from 'node:fs';
@@ -153,6 +154,12 @@ try {
   await page.goBack();
   const back = await waitScene('Home').then(() => true, () => false);
   check(back && page.url().startsWith(url), 'the browser\'s back leaves the dungeon for "Home" and stays on the page');
+
+  // ---- held upright, the page asks to turn the phone ----
+  await page.setViewportSize({ width: 390, height: 844 });
+  await sleep(300);
+  const card = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+  check(card === 'flex', `upright, the "rotate your phone" card is shown (${card})`);
 } catch (e) {
   check(false, String(e.stack || e));
   await page.screenshot({ path: path.join(shots, 'failure.jpg'), type: 'jpeg', scale: 'css' }).catch(() => {});
