@@ -7,7 +7,7 @@
 // north and west along the walls of the maze `--seed 1` makes (see tests/scripts/player_walk.cst),
 // to the letter pad S, whose question is answered with a tap; a save from the options; English
 // chosen there; a reload finds the save and the language again; the browser's back leaves the
-// dungeon; held upright, the page asks to turn the phone. Each screen is checked for a drawn
+// dungeon; the page starts again offline; held upright, it asks to turn the phone. Each screen is checked for a drawn
 // frame and kept in the shots folder (first argument, default build/web-test/shots).
 //
 // Usage: node tests/web/page-test.mjs [SHOTS_DIR]; the page must be built (scripts/web).
@@ -154,6 +154,13 @@ try {
   await page.goBack();
   const back = await waitScene('Home').then(() => true, () => false);
   check(back && page.url().startsWith(url), 'the browser\'s back leaves the dungeon for "Home" and stays on the page');
+
+  // ---- offline: the service worker serves the page it stored on the first visit ----
+  await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 30000 });
+  await page.context().setOffline(true);
+  const offline = await phone.start('reload').then(() => true, () => false);
+  await page.context().setOffline(false);
+  check(offline, 'the page starts again offline, from its service worker');
 
   // ---- held upright, the page asks to turn the phone ----
   await page.setViewportSize({ width: 390, height: 844 });
