@@ -24,12 +24,17 @@ const first = await page.evaluate(() => performance.getEntriesByType('navigation
 const firstFrame = await page.evaluate(() => window.castelliFirstFrame);
 console.log(`navigation to the first drawn frame: ${Math.round(firstFrame - first)} ms`);
 
-await tapUi('Canvas/Panel/Dismiis');
-await waitScene('Home');
-await tapUi('Canvas/Panel/Button');
-await waitScene('Labirinto');
-await tapUi('Canvas Intro/Panel/Button');
-await tapUi('Canvas/Introduzione/Button');
+// From the menu into Bisaccia's level `scene`, past its introduction `intro`.
+async function playBisaccia(scene, intro) {
+  await tapUi('Canvas/Panel/Dismiis');
+  await waitScene('Home');
+  await tapUi('Canvas/Panel/Button');
+  await waitScene(scene);
+  await tapUi(intro);
+  await tapUi('Canvas/Introduzione/Button');
+}
+
+await playBisaccia('Labirinto', 'Canvas Intro/Panel/Button');
 await fps('dungeon');
 
 // The rooms: Bisaccia's first level marked done, as a finished level leaves it.
@@ -40,12 +45,7 @@ await page.evaluate(() => {
   return new Promise((resolve) => FS.syncfs(false, resolve));
 });
 await phone.start('reload');
-await tapUi('Canvas/Panel/Dismiis');
-await waitScene('Home');
-await tapUi('Canvas/Panel/Button');
-await waitScene('bisaccia');
-await tapUi('Canvas/Canvas Intro2/Panel/Button');
-await tapUi('Canvas/Introduzione/Button');
+await playBisaccia('bisaccia', 'Canvas/Canvas Intro2/Panel/Button');
 await fps('rooms');
 if (process.argv[2]) {
   await page.screenshot({ path: path.join(process.argv[2], 'rooms.jpg'), type: 'jpeg', quality: 80, scale: 'css' });
