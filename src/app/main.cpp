@@ -152,6 +152,10 @@ int runCommandLine(int argc, char** argv) {
         ->check(sizeValidator());
     playCommand->add_option("--frames", play.frames, "Quit after this many frames (timing runs)")
         ->check(CLI::NonNegativeNumber);
+    playCommand->add_option("--script", play.script,
+                            "Plays a script's input in the window instead of the player's");
+    playCommand->add_option("--frame-log", play.frameLog,
+                            "Writes each frame's length and the memory in use to a file");
 
     CLI::App* runCommand = app.add_subcommand("run",
                                               "A headless scripted session; exit 0 all "
@@ -282,7 +286,9 @@ int runCommandLine(int argc, char** argv) {
 
     const std::string& size = playSize.empty() ? topSize : playSize;
     if (!size.empty()) parseSize(size, play.width, play.height);
-    return withEngine(common.dataDir, false, [&](Engine&) { return runWindowed(play); });
+    // A scripted play starts, like `run`, from an empty data directory unless one is named.
+    return withEngine(common.dataDir, !play.script.empty(),
+                      [&](Engine&) { return runWindowed(play); });
 }
 
 }  // namespace castelli

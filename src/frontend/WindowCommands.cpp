@@ -11,9 +11,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "frontend/AudioDevice.h"
 #include "frontend/AutoQuality.h"
+#include "frontend/FrameLog.h"
 #include "frontend/FrameLoop.h"
 #include "frontend/GameInput.h"
 #include "frontend/GameSounds.h"
@@ -65,6 +68,38 @@ void drawEngine(Engine& engine, Graphics& graphics, glm::ivec2 size, RenderScene
     graphics.render(scene, ui, size);
 }
 
+// Plays `script` in the open window: every frame the script runs is drawn and shown at the
+// pace of the display (60 a second), and the window's own input is read and left unused.
+int playScript(const PlayOptions& options, Window& window, Graphics& graphics, FrameLog& log) {
+    Engine& e = engine();
+    InputPump pump;
+    FramePacer pacer(60.0, window.vsyncOn());
+    std::vector<DeviceInput> ignored;
+    RenderScene scene;
+    UiDrawList ui;
+    auto frameStart = FramePacer::Clock::now();
+    int shown = 0;
+    graphics.setQuality(storedQuality().value_or(AutoQuality::kFirst));
+    ScriptRunOptions run;
+    run.afterFrame = [&](Engine& engine) {
+        // The first frame shown, the materials' textures are painted for the next ones.
+        if (shown++ == 1) graphics.paintTextures();
+        ignored.clear();
+        pump.poll(ignored, glm::vec2(window.size()));
+        const glm::ivec2 drawable = window.drawableSize();
+        drawEngine(engine, graphics, drawable, scene, ui);
+        graphics.present(drawable);
+        const auto swapStart = FramePacer::Clock::now();
+        window.swap();
+        const auto end = FramePacer::Clock::now();
+        const auto sleep = pacer.afterSwap(end - swapStart, end - frameStart);
+        if (sleep.count() > 0.0) std::this_thread::sleep_for(sleep);
+        frameStart = FramePacer::Clock::now();
+        log.frameDone();
+    };
+    return runScriptFile(options.script, e, run);
+}
+
 }  // namespace
 
 // Everything a game in a window holds while it runs. On the heap: on the web the browser's
@@ -80,6 +115,7 @@ struct PlaySession {
     AutoQuality automatic;
     int shown = 0;
     std::optional<FrameLoop> loop;  ///< made once the window is open
+    std::optional<FrameLog> log;    ///< each frame's length, when asked for
 };
 
 int runWindowed(const PlayOptions& options) {
@@ -108,6 +144,14 @@ int runWindowed(const PlayOptions& options) {
 #endif
 
     e->setScreenSize(s->window.size());
+    s->log.emplace(options.frameLog);
+    if (!options.script.empty()) {
+        const int code = playScript(options, s->window, s->graphics, *s->log);
+        s->audio.close();
+        s->graphics.shutdown();
+        s->window.close();
+        return code;
+    }
     const SceneEntry* first = e->scenes().at(0);
     if (!first || !e->loadSceneNow(first->name)) {
         std::cerr << "castelli: the game has no first scene to load\n";

@@ -18,6 +18,12 @@ struct PlayOptions {
     int width = 1280;         ///< window width in pixels
     int height = 720;         ///< window height in pixels
     int frames = 0;           ///< frames to show before quitting (0: until the player quits)
+    /// A script whose input plays the game in the window instead of the player's (empty: the
+    /// player plays); its frames are the headless ones of 1/60 s, each drawn and shown.
+    std::filesystem::path script;
+    /// A file that gets one line per frame: frame number, seconds since the start, the frame's
+    /// length in milliseconds and the resident memory in kilobytes (empty: no log).
+    std::filesystem::path frameLog;
 };
 
 /// What `castelli screenshot` renders and where it writes it.
