@@ -510,6 +510,14 @@ void paintCircle(PictureCanvas& c) {
     c.fill([=](vec2 p) { return shape::circle(p, vec2(s * 0.5f), s * 0.47f); }, kWhite);
 }
 
+/// An arrowhead pointing up, notched at its back: where the player stands and looks.
+void paintPointer(PictureCanvas& c) {
+    const float s = float(c.width());
+    const std::vector<vec2> head{vec2(0.5f, 0.08f) * s, vec2(0.86f, 0.9f) * s, vec2(0.5f, 0.7f) * s,
+                                 vec2(0.14f, 0.9f) * s};
+    c.fill([=](vec2 p) { return shape::polygon(p, head); }, kWhite);
+}
+
 void paintRing(PictureCanvas& c) {
     const float s = float(c.width());
     c.fill(
@@ -541,6 +549,7 @@ PictureAtlas::PictureAtlas() {
     add("button", 128, 128, paintButton, 40);
     add("panel", 128, 128, paintPanel, 40);
     add("ring", 128, 128, paintRing);
+    add("pointer", 128, 128, paintPointer);
     // The castles, by their pages keys.
     const char* castles[kCastleLooks] = {"bisaccia", "monteverde", "morra", "santangelo",
                                          "torella"};

@@ -181,7 +181,12 @@ void captureUi(Engine& engine, UiDrawList& out) {
             i.colour = colourOf(image->color);
             if (button) i.colour = buttonTint(i.colour, lookOf(*button));
             i.border = kSliceBorder;
+            i.rotation = image->rotation;
             if (image->spinning) i.rotation = engine.time() * 240.0f;
+            // Far enough past the canvas for any window up to five times as wide as high.
+            if (image->coversWindow)
+                i.rect = {-2.0f * kReferenceCanvasSize.x, -2.0f * kReferenceCanvasSize.y,
+                          5.0f * kReferenceCanvasSize.x, 5.0f * kReferenceCanvasSize.y};
             out.add(std::move(i));
         }
         if (const Text* text = object.getComponent<Text>();

@@ -159,7 +159,50 @@ void MazeSpawner::Generate() {
     }
     mMazeGenerator->GenerateMaze();
     layOut();
+    faceOpenCorridor();
     Ritardo();
+}
+
+int MazeSpawner::openRun(int row, int column, Direction d) const {
+    const BasicMazeGenerator& maze = *mMazeGenerator;
+    int run = 0;
+    for (int r = row, c = column;; ++run) {
+        const int nr = r + rowStep(d), nc = c + columnStep(d);
+        if (nr < 0 || nr >= maze.RowCount() || nc < 0 || nc >= maze.ColumnCount()) break;
+        if (maze.GetMazeCell(r, c).hasWall(d) || maze.GetMazeCell(nr, nc).hasWall(opposite(d)))
+            break;
+        r = nr;
+        c = nc;
+    }
+    return run;
+}
+
+void MazeSpawner::faceOpenCorridor() {
+    GameObject* player = engine().find("FPSController");
+    if (!player || !mMazeGenerator) return;
+    const glm::vec3 at = player->transform().position();
+    const float pitch = CellWidth + gapOf(AddGaps);
+    const int row = static_cast<int>(std::lround(at.z / pitch));
+    const int column = static_cast<int>(std::lround(at.x / pitch));
+    if (row < 0 || row >= mMazeGenerator->RowCount() || column < 0 ||
+        column >= mMazeGenerator->ColumnCount())
+        return;
+    // The longest open way out of the cell, looking along +z (yaw 0) when it ties.
+    const std::pair<Direction, float> sides[4] = {{Direction::Front, 0.0f},
+                                                  {Direction::Right, 90.0f},
+                                                  {Direction::Back, 180.0f},
+                                                  {Direction::Left, 270.0f}};
+    int best = 0;
+    float yaw = player->transform().localEulerAngles().y;
+    for (const auto& [side, sideYaw] : sides) {
+        const int run = openRun(row, column, side);
+        if (run > best) {
+            best = run;
+            yaw = sideYaw;
+        }
+    }
+    const glm::vec3 e = player->transform().localEulerAngles();
+    player->transform().setLocalEulerAngles({e.x, yaw, e.z});
 }
 
 void MazeSpawner::layOut() {

@@ -107,6 +107,10 @@ class MazeSpawner : public ComponentOf<MazeSpawner>, public LevelPads {
     void movePad(char letter) override { setPositionStatic(std::string(1, letter)); }
 
   private:
+    /// Turns the player, who stands in a cell of the maze, to look down its longest open way.
+    void faceOpenCorridor();
+    /// Cells one can walk from (row, column) straight on in direction `d`.
+    int openRun(int row, int column, Direction d) const;
     void placePad(char letter, bool needTable);
     std::optional<glm::vec3> spareSpot();
     void leaveForHome();

@@ -1,12 +1,25 @@
 #include "navigation/SceneFlow.h"
 
+#include <cstdint>
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace castelli {
 
+namespace {
+std::int64_t claimedFrame = -1;  // the frame whose back key a panel has taken
+}  // namespace
+
 bool backKeyDown() {
+    if (claimedFrame == engine().frameCount()) return false;
     return input().keyDown(Key::Escape) || input().keyDown(Key::Back);
+}
+
+bool claimBackKey() {
+    if (!backKeyDown()) return false;
+    claimedFrame = engine().frameCount();
+    return true;
 }
 
 void quitGame() {

@@ -17,6 +17,9 @@ inline constexpr std::string_view kLabirintoScene = "Labirinto";
 
 /// Whether the back key (Escape, or the device's back button) went down this frame.
 bool backKeyDown();
+/// Takes this frame's back key for an open panel that closes on it: true when the key went down
+/// (and was not taken already); backKeyDown() is then false for the rest of the frame.
+bool claimBackKey();
 /// Ends the game: the preference store is already on disk (every change is written through);
 /// the program stops after this frame with exit status 0.
 void quitGame();

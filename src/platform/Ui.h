@@ -104,6 +104,10 @@ class Image : public ComponentOf<Image> {
     Color color = Color::white();
     bool raycastTarget = true;  ///< whether the image catches (and blocks) the pointer
     bool spinning = false;      ///< turns while shown: a load is under way
+    float rotation = 0.0f;      ///< degrees clockwise about the rectangle's centre
+    /// A full-screen tint: drawn over the bars beside the letterboxed canvas too, so it covers
+    /// the whole window whatever its shape.
+    bool coversWindow = false;
 };
 
 /// What a button press calls: operation `operation` of component `component` on `target`.

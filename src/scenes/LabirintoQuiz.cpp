@@ -215,6 +215,7 @@ void buildLabirintoGameOver(Scene& scene, GameObject& canvas) {
     // Over everything: the game is over and restarts from the first scene.
     GameObject& perso =
         uikit::panel(scene, canvas, "Perso", Place::fill(), "", Color{40, 6, 8, 235});
+    perso.getComponent<Image>()->coversWindow = true;  // also beside the canvas on wide screens
     uikit::LabelStyle heading = uikit::headingStyle();
     heading.fontSize = 88;
     uikit::twinLabels(scene, perso, "Hai perso tutti i cuori!\nSi ricomincia dall'inizio...",

@@ -108,6 +108,7 @@ void buildLabirinto(Scene& scene) {
     buildLabirintoMaze(scene, canvas);
     buildLabirintoPlayer(scene, canvas);
     if (!sceneHas(scene, "FPSController")) scene.createObject("FPSController");
+    buildLabirintoGuide(scene, canvas);
 
     // The start platform, removed when the player presses play.
     GameObject& esagono = scene.createObject("Esagono");

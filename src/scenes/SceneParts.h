@@ -25,6 +25,9 @@ void buildLabirintoMaze(Scene& scene, GameObject& canvas);
 /// The player "FPSController" with its body, camera and pick-up trigger, and the rotation stick
 /// (LabirintoPlayer.cpp).
 void buildLabirintoPlayer(Scene& scene, GameObject& canvas);
+/// The map button and panel, the letters strip and the notice of the heads-up display
+/// (LabirintoGuide.cpp).
+void buildLabirintoGuide(Scene& scene, GameObject& canvas);
 /// The enigma board on "Canvas"/"Game Over" (check button, "Esito", the slot and tile template)
 /// and the save button's part of the options panel (LabirintoEnigma.cpp).
 void buildLabirintoEnigma(Scene& scene, GameObject& canvas);
