@@ -138,6 +138,7 @@ void MazeSpawner::fixedUpdate(float dt) {
 
 void MazeSpawner::leaveForHome() {
     backHandledFrame_ = engine().frameCount();
+    saveLevelInProgress();  // nothing is lost on the back key: choosing the castle resumes it
     engine().loadScene(kHomeScene);
     bolean = false;
 }

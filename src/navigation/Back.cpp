@@ -16,6 +16,7 @@ void Back::Backhome() {
         e.loadScene(kAnimatePanelScene);
         return;
     }
+    if (scene == kLabirintoScene) saveLevelInProgress();  // as the back key keeps it
     e.loadScene(kHomeScene);
     if (scene == kLabirintoScene) {
         e.destroy(e.find("Risposta_object"));

@@ -22,6 +22,16 @@ bool claimBackKey() {
     return true;
 }
 
+void saveLevelInProgress() {
+    GameObject* canvas = engine().find("Canvas");
+    Component* save = canvas ? canvas->getComponent("Salvataggio") : nullptr;
+    if (!save) {
+        logDebug("Navigation", "no save component: the level is not kept");
+        return;
+    }
+    callOperation(*save, "Save");
+}
+
 void quitGame() {
     logDebug("Navigation", "quit");
     engine().quit();

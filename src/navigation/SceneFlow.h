@@ -20,6 +20,9 @@ bool backKeyDown();
 /// Takes this frame's back key for an open panel that closes on it: true when the key went down
 /// (and was not taken already); backKeyDown() is then false for the rest of the frame.
 bool claimBackKey();
+/// Keeps the dungeon level in progress as the castle's save, through the save button's own
+/// path (`Salvataggio.Save` on "Canvas"), before the player leaves it.
+void saveLevelInProgress();
 /// Ends the game: the preference store is already on disk (every change is written through);
 /// the program stops after this frame with exit status 0.
 void quitGame();

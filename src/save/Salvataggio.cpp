@@ -6,6 +6,7 @@
 
 #include "maze/MazeSpawner.h"
 #include "maze/Risposta.h"
+#include "navigation/Avviso.h"
 #include "navigation/Castles.h"
 #include "navigation/GameSettings.h"
 #include "navigation/PermanentLoading.h"
@@ -105,6 +106,10 @@ void Salvataggio::awake() {
     // The dungeon starts: fresh unless a castle choice has just restored a save.
     const int load = progress::load();
     logDebug(kLog, "Load " + std::to_string(load));
+    if (load == 1) {
+        if (Avviso* notice = avvisoDellaScena())
+            notice->mostra(std::string(progress::pick("Partita ripresa", "Game resumed")));
+    }
     if (load != 1) {
         MazeSpawner::SetTime(rispo->tempo_salvato);
         if (!rispo->Prova("", -1, "", 0.0f)) {
