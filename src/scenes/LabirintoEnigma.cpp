@@ -56,6 +56,14 @@ void buildBoard(Scene& scene, GameObject& canvas) {
     outcome.color = kWonInk;
     uikit::label(scene, board, "Esito", "", Place::centre({0, -215}, {900, 90}), outcome)
         .setActive(false);
+    // What to do, between the slots and the tiles.
+    uikit::LabelStyle how = uikit::bodyStyle();
+    how.alignment = TextAlign::MiddleCenter;
+    how.fontSize = uikit::kSmallSize;
+    how.color = kInk;
+    GameObject& line = uikit::element(scene, board, "Istruzioni", Place::centre({0, 0}, {900, 52}));
+    uikit::twinLabels(scene, line, "Tocca le lettere nell'ordine giusto",
+                      "Tap the letters in the right order", Place::fill(), how);
 
     GameObject& check = uikit::twinButton(scene, board, "Controlla", "Controlla", "Check",
                                           Place::centre({0, -345}, {460, 110}));

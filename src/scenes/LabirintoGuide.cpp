@@ -1,6 +1,7 @@
 // What helps the player find their way in "Labirinto": the map (the button "Canvas"/"Mappa"
-// below the markers' button, and the panel "Canvas"/"Pianta" in the middle, clear of the sticks)
-// and the notice "Canvas"/"Avviso" at the top of the screen.
+// below the markers' button, and the panel "Canvas"/"Pianta" in the middle, clear of the
+// sticks), the letters strip "Canvas"/"Lettere Vinte" along the top with the right answer's
+// "Giusto" and its flying letter "Volo", and the notice "Canvas"/"Avviso" below the strip.
 //
 // "Pianta" (1000 x 1000, centred): the title at the top, the close button in its top-right
 // corner, the drawing "Griglia" (860 x 860) with its layers "Celle", "Muri", "Segni", "Sopra"
@@ -9,6 +10,7 @@
 #include "navigation/Avviso.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "quiz/StrisciaLettere.h"
 #include "scenes/SceneParts.h"
 #include "scenes/UiKit.h"
 
@@ -53,10 +55,35 @@ void buildNotice(Scene& scene, GameObject& canvas) {
     avviso.coperture = {"Canvas Intro/Panel", "Canvas/Introduzione"};
 }
 
+void buildStrip(Scene& scene, GameObject& canvas) {
+    // Along the top, above the question panel (which ends at y 970): room for 14 boxes.
+    GameObject& strip =
+        uikit::element(scene, canvas, "Lettere Vinte", Place::at({0.5f, 1}, {0, -12}, {1140, 88}));
+    strip.addComponent<StrisciaLettere>();
+
+    // Over the question's text while the judged answers stay in view.
+    GameObject& praise = uikit::panel(scene, canvas, "Giusto", Place::centre({0, 270}, {1000, 250}),
+                                      "panel", Color{24, 110, 48, 250});
+    praise.getComponent<Image>()->raycastTarget = false;
+    uikit::LabelStyle big = uikit::headingStyle();
+    big.fontSize = 104;
+    big.color = uikit::kTextColour;
+    uikit::label(scene, praise, "Text", uikit::italian() ? "Giusto!" : "Right!", Place::fill(8),
+                 big);
+    praise.setActive(false);
+
+    GameObject& flying = uikit::element(scene, canvas, "Volo", Place::centre({0, 270}, {110, 110}));
+    uikit::LabelStyle letter = uikit::headingStyle();
+    letter.fontSize = 96;
+    uikit::label(scene, flying, "Text", "", Place::fill(), letter);
+    flying.setActive(false);
+}
+
 }  // namespace
 
 void buildLabirintoGuide(Scene& scene, GameObject& canvas) {
     buildMap(scene, canvas);
+    buildStrip(scene, canvas);
     buildNotice(scene, canvas);
 }
 

@@ -97,6 +97,11 @@ void buildRiddlePanel(Scene& scene, GameObject& canvas) {
     uikit::LabelStyle letters = uikit::headingStyle();
     letters.fontSize = 64;
     uikit::label(scene, riddle, "Lettere", "", Place::centre({0, -210}, {1000, 140}), letters);
+    // Its own way out, besides the riddle button that opened it.
+    GameObject& close = uikit::iconButton(scene, riddle, "Chiudi", "close",
+                                          Place::at({1, 1}, {-14, -14}, {80, 80}));
+    if (GameObject* button = canvas.child("Domanda"))
+        uikit::bind(close, *button, "Domanda", "Clickk");
 }
 
 void buildEnigmaPanel(Scene& scene, GameObject& canvas) {
