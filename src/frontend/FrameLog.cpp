@@ -17,7 +17,8 @@ long residentMemoryKb() {
     return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
-FrameLog::FrameLog(const std::filesystem::path& path) : start_(Clock::now()), last_(start_) {
+FrameLog::FrameLog(const std::filesystem::path& path)
+    : start_(Clock::now()), last_(start_), flushed_(start_) {
     if (path.empty()) return;
     out_.open(path, std::ios::trunc);
     if (!out_)
@@ -36,7 +37,11 @@ void FrameLog::frameDone() {
     std::snprintf(line, sizeof line, "%lld %.3f %.2f %ld\n", static_cast<long long>(frames_),
                   std::chrono::duration<double>(now - start_).count(), ms, residentKb_);
     out_ << line;
-    if (++frames_ % 60 == 0) out_.flush();
+    ++frames_;
+    if (now - flushed_ >= std::chrono::seconds(1)) {
+        out_.flush();
+        flushed_ = now;
+    }
 }
 
 }  // namespace castelli

@@ -25,6 +25,7 @@ class FrameLog {
     std::ofstream out_;
     Clock::time_point start_;
     Clock::time_point last_;
+    Clock::time_point flushed_;
     std::int64_t frames_ = 0;
     long residentKb_ = 0;
 };

@@ -40,9 +40,10 @@ struct PointLight {
     glm::vec3 position{0.0f};
     glm::vec3 colour{1.0f, 0.7f, 0.4f};  ///< sRGB
     float intensity = 1.0f;
-    float range = 6.0f;    ///< world units; nothing is lit beyond it
-    float flicker = 0.0f;  ///< 0 steady; 0.2 a candle's unsteady flame
-    bool halo = false;     ///< draw a soft glow around the light itself
+    float range = 6.0f;      ///< world units; nothing is lit beyond it
+    float flicker = 0.0f;    ///< 0 steady; 0.2 a candle's unsteady flame
+    bool halo = false;       ///< draw a soft glow around the light itself
+    float haloSize = 0.32f;  ///< the glow's radius, world units (a candle's flame)
 };
 
 /// A line of text standing in the world (the big letter on a pad).

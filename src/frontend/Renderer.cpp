@@ -604,8 +604,8 @@ void Renderer::drawScene(const RenderScene& scene, int width, int height) {
         if (!l.halo || l.intensity <= 0.0f) continue;
         const float phase = l.position.x * 1.7f + l.position.z * 2.3f + l.position.y * 0.9f;
         const float flicker = flickerFactor(scene.time, l.flicker, phase);
-        if (!frustum.intersectsSphere(l.position, 0.5f)) continue;
-        r.halos.push_back({glm::vec4(l.position, 0.32f * (0.9f + 0.1f * flicker)),
+        if (!frustum.intersectsSphere(l.position, std::max(l.haloSize, 0.5f))) continue;
+        r.halos.push_back({glm::vec4(l.position, l.haloSize * (0.9f + 0.1f * flicker)),
                            glm::vec4(l.colour * std::min(l.intensity, 2.0f) * 0.5f, flicker)});
     }
 

@@ -46,6 +46,10 @@ void addLight(const GameObject& object, const Light& light, RenderScene& out) {
     p.colour = glm::vec3(colourOf(light.color));
     p.intensity = std::max(light.intensity, 0.0f) * kLightScale;
     p.range = std::max(light.range, 0.0f);
+    if (light.halo > 0.0f) {
+        p.halo = true;
+        p.haloSize = light.halo;
+    }
     if (const GameObject* flame = flameOf(object)) {
         // A candle: the glow sits on its flame, which flickers unless the game drives it.
         p.position = flame->transform().position();

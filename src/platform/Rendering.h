@@ -38,6 +38,9 @@ class Light : public ComponentOf<Light> {
     float intensity = 1.0f;  ///< multiplier of the colour
     float range = 10.0f;     ///< units; no light beyond
     bool driven = false;  ///< the game sets its intensity each frame (no flicker of the renderer's)
+    /// Radius of a soft glow drawn around the light itself, units (0: none, unless the light
+    /// burns in a flame, which always glows): a key that catches the eye across a hall.
+    float halo = 0.0f;
 };
 
 /// The built-in shapes, one unit in size, centred on the object.

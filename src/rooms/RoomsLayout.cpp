@@ -19,6 +19,7 @@
 #include "platform/Scene.h"
 #include "platform/Transform.h"
 #include "rooms/KeyHiding.h"
+#include "rooms/Luccichio.h"
 #include "rooms/MovingPlatforms.h"
 
 namespace castelli {
@@ -791,10 +792,16 @@ GameObject& buildKeyTemplate(Scene& scene, std::string name) {
          "gold", gold);
     mesh(child(scene, key, "Mappa", {0.1f, -0.38f, 0.0f}, {0.16f, 0.12f, 0.05f}), Primitive::Cube,
          "gold", gold);
-    Light& glint = child(scene, key, "Bagliore", glm::vec3(0.0f)).addComponent<Light>();
+    GameObject& glow = child(scene, key, "Bagliore", glm::vec3(0.0f));
+    Light& glint = glow.addComponent<Light>();
     glint.color = gold;
     glint.intensity = 0.8f;
-    glint.range = 2.5f;
+    glint.range = 3.5f;
+    glint.halo = 1.6f;
+    // A spark of flame at the key's heart: the renderer draws its halo across the hall.
+    mesh(child(scene, glow, "Scintilla", glm::vec3(0.0f), glm::vec3(0.09f)), Primitive::Sphere,
+         "flame", Color{255, 236, 170, 255});
+    key.addComponent<Luccichio>();
     return key;
 }
 

@@ -7,7 +7,6 @@
 // corner, the drawing "Griglia" (860 x 860) with its layers "Celle", "Muri", "Segni", "Sopra"
 // that the map fills as the player sees the maze.
 #include "maze/Mappa.h"
-#include "navigation/Avviso.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "quiz/StrisciaLettere.h"
@@ -41,20 +40,6 @@ void buildMap(Scene& scene, GameObject& canvas) {
     panel.setActive(false);
 }
 
-void buildNotice(Scene& scene, GameObject& canvas) {
-    // Below the letters strip, above the question panel's text.
-    GameObject& notice =
-        uikit::panel(scene, canvas, "Avviso", Place::at({0.5f, 1}, {0, -205}, {1100, 100}), "panel",
-                     uikit::kPanelStrongColour);
-    notice.getComponent<Image>()->raycastTarget = false;
-    uikit::LabelStyle style = uikit::buttonStyle();
-    style.fontSize = 44;
-    style.color = uikit::kAccentColour;
-    uikit::label(scene, notice, "Text", "", Place::fill(10), style);
-    Avviso& avviso = notice.addComponent<Avviso>();
-    avviso.coperture = {"Canvas Intro/Panel", "Canvas/Introduzione"};
-}
-
 void buildStrip(Scene& scene, GameObject& canvas) {
     // Along the top, above the question panel (which ends at y 970): room for 14 boxes.
     GameObject& strip =
@@ -84,7 +69,8 @@ void buildStrip(Scene& scene, GameObject& canvas) {
 void buildLabirintoGuide(Scene& scene, GameObject& canvas) {
     buildMap(scene, canvas);
     buildStrip(scene, canvas);
-    buildNotice(scene, canvas);
+    // Below the strip; held back while the introductions cover the screen.
+    uikit::notice(scene, canvas, {"Canvas Intro/Panel", "Canvas/Introduzione"});
 }
 
 }  // namespace castelli

@@ -27,6 +27,7 @@
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "rooms/KeyHiding.h"
+#include "rooms/Luccichio.h"
 #include "rooms/RoomsLayout.h"
 #include "scenes/QuestionPanel.h"
 #include "scenes/SceneParts.h"
@@ -225,6 +226,17 @@ void buildInDepth(Scene& scene, GameObject& canvas, const Castle& castle) {
               "Forward");
 }
 
+void buildKeyCount(Scene& scene, GameObject& canvas) {
+    // The top-left corner, opposite the gear.
+    GameObject& count =
+        uikit::panel(scene, canvas, "Chiavi", Place::at({0, 1}, {30, -30}, {560, 90}));
+    uikit::LabelStyle style = uikit::buttonStyle();
+    style.fontSize = 44;
+    style.color = uikit::kAccentColour;
+    uikit::label(scene, count, "Text", "", Place::fill(8), style);
+    count.addComponent<ContaChiavi>();
+}
+
 void buildAudio(Scene& scene) {
     GameObject& audio = scene.createObject("Audio");
     for (const char* clip : {"victory", "wrong"}) audio.addComponent<AudioSource>().clip = {clip};
@@ -258,6 +270,8 @@ void buildRoomsLevel(Scene& scene, GameObject& canvas, std::string_view castleSc
     buildKeyPages(scene, canvas, *castle);
     buildInDepth(scene, canvas, *castle);
     uikit::reviewPanel(scene, canvas);
+    buildKeyCount(scene, canvas);
+    uikit::notice(scene, canvas);
     buildAudio(scene);
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "navigation/Avviso.h"
 #include "navigation/Castles.h"
 #include "navigation/GameSettings.h"
 #include "navigation/LanguageTwins.h"
@@ -384,6 +385,23 @@ GameObject& loadingOverlay(Scene& scene) {
     spinner.getComponent<Image>()->spinning = true;
     spinner.setActive(false);
     return loading;
+}
+
+GameObject& notice(Scene& scene, GameObject& canvas, std::vector<std::string> covers) {
+    GameObject& notice =
+        panel(scene, canvas, "Avviso", Place::at({0.5f, 1}, {0, -205}, {1100, 100}), "panel",
+              kPanelStrongColour);
+    notice.getComponent<Image>()->raycastTarget = false;
+    // Over the panels that open over the screen (the rooms' sort theirs at 5).
+    Canvas& layer = notice.addComponent<Canvas>();
+    layer.overrideSorting = true;
+    layer.sortOrder = 6;
+    LabelStyle style = buttonStyle();
+    style.fontSize = 44;
+    style.color = kAccentColour;
+    label(scene, notice, "Text", "", Place::fill(10), style);
+    notice.addComponent<Avviso>().coperture = std::move(covers);
+    return notice;
 }
 
 GameObject& introPlayButton(Scene& scene, GameObject& panel, GameObject& target) {

@@ -16,6 +16,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -203,6 +204,9 @@ GameObject& castleIntroPage(Scene& scene, GameObject& panel, const Castle& castl
 /// The play button "Button" under the introduction pages `panel`, bound to `Play.play` on
 /// `target`.
 GameObject& introPlayButton(Scene& scene, GameObject& panel, GameObject& target);
+/// The notice "Avviso" of a heads-up display at the top of `canvas`, drawn over the panels of
+/// the screen, held back while one of the panels at `covers` (paths) is shown.
+GameObject& notice(Scene& scene, GameObject& canvas, std::vector<std::string> covers = {});
 /// The loading overlay "Loading": its own canvas over everything, a `PermanentLoading`, the
 /// generic pictures "Panel"/"ImageIT" and "ImageEN", each castle's picture "Panel"/(prefix +
 /// code), and "ImageIT"/"ImageEN"/"Image (1)" for the end of the dungeon. All start hidden.
