@@ -66,7 +66,7 @@ void buildCastleStrip(Scene& scene, GameObject& canvas) {
 }
 
 void buildOptions(Scene& scene, GameObject& canvas) {
-    GameObject& option = uikit::optionsPanel(scene, canvas);
+    GameObject& option = uikit::optionsPanel(scene, canvas, "Come si gioca", "How to play");
     uikit::twinLabels(
         scene, option,
         "Scegli un castello e fuggi dalle sue segrete: ogni lettera della soluzione "

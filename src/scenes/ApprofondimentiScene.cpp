@@ -207,7 +207,7 @@ void buildApprofondimenti(Scene& scene) {
         buildPageSet(scene, panel, canvas, kCastles[i], kPages[i]);
 
     uikit::gearButton(scene, canvas);
-    GameObject& option = uikit::optionsPanel(scene, canvas);
+    GameObject& option = uikit::optionsPanel(scene, canvas, "Aiuto", "Help");
     uikit::twinLabels(scene, option,
                       "Tocca il nome di un castello per leggere le sue pagine; i tasti < e > "
                       "le sfogliano, Chiudi torna alla scelta dei castelli.",

@@ -89,7 +89,7 @@ GameObject& buildInfo(Scene& scene, GameObject& canvas) {
 }
 
 void buildOptions(Scene& scene, GameObject& canvas, GameObject& lingua) {
-    GameObject& option = uikit::optionsPanel(scene, canvas);
+    GameObject& option = uikit::optionsPanel(scene, canvas, "Impostazioni", "Settings");
 
     // The language button: the current language's flag on the left, the other on the right.
     GameObject& language = uikit::button(scene, option, "Button (2)", "", uikit::optionsRow(0));

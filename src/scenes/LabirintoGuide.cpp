@@ -7,6 +7,7 @@
 // corner, the drawing "Griglia" (860 x 860) with its layers "Celle", "Muri", "Segni", "Sopra"
 // that the map fills as the player sees the maze.
 #include "maze/Mappa.h"
+#include "navigation/Bussola.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "quiz/StrisciaLettere.h"
@@ -40,6 +41,17 @@ void buildMap(Scene& scene, GameObject& canvas) {
     panel.setActive(false);
 }
 
+void buildCompass(Scene& scene, GameObject& canvas) {
+    // Under the letters strip; shown only while the setting is on.
+    GameObject& compass =
+        uikit::element(scene, canvas, "Bussola", Place::at({0.5f, 1}, {0, -112}, {90, 90}));
+    compass.addComponent<Bussola>();
+    GameObject& arrow =
+        uikit::image(scene, compass, "Freccia", "pointer", Place::fill(), uikit::kAccentColour);
+    arrow.getComponent<Image>()->raycastTarget = false;
+    arrow.setActive(false);
+}
+
 void buildStrip(Scene& scene, GameObject& canvas) {
     // Along the top, above the question panel (which ends at y 970): room for 14 boxes.
     GameObject& strip =
@@ -53,7 +65,7 @@ void buildStrip(Scene& scene, GameObject& canvas) {
     uikit::LabelStyle big = uikit::headingStyle();
     big.fontSize = 104;
     big.color = uikit::kTextColour;
-    uikit::label(scene, praise, "Text", uikit::italian() ? "Giusto!" : "Right!", Place::fill(8),
+    uikit::label(scene, praise, "Text", progress::showsItalian() ? "Giusto!" : "Right!", Place::fill(8),
                  big);
     praise.setActive(false);
 
@@ -69,6 +81,7 @@ void buildStrip(Scene& scene, GameObject& canvas) {
 void buildLabirintoGuide(Scene& scene, GameObject& canvas) {
     buildMap(scene, canvas);
     buildStrip(scene, canvas);
+    buildCompass(scene, canvas);
     // Below the strip; held back while the introductions cover the screen.
     uikit::notice(scene, canvas, {"Canvas Intro/Panel", "Canvas/Introduzione"});
 }

@@ -34,7 +34,7 @@ bool sceneHas(const Scene& scene, std::string_view name) {
 
 void buildOptions(Scene& scene, GameObject& canvas) {
     // Row 0 is the save button's (the enigma part adds "Save").
-    GameObject& option = uikit::optionsPanel(scene, canvas);
+    GameObject& option = uikit::optionsPanel(scene, canvas, "Pausa", "Paused");
     const bool it = progress::showsItalian();
     GameObject& leave =
         uikit::button(scene, option, "Back", it ? "Torna ai castelli" : "Back to the castles",

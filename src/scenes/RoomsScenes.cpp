@@ -27,7 +27,7 @@ void addIfRegistered(GameObject& object, std::string_view className) {
 }
 
 void buildOptions(Scene& scene, GameObject& canvas) {
-    GameObject& option = uikit::optionsPanel(scene, canvas);
+    GameObject& option = uikit::optionsPanel(scene, canvas, "Pausa", "Paused");
     const bool it = progress::showsItalian();
     GameObject& pages = uikit::twinButton(scene, option, "Approfondimenti", "Approfondimenti",
                                           "In depth", uikit::optionsRow(0));

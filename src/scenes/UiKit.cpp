@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "navigation/Avviso.h"
+#include "navigation/Bussola.h"
 #include "navigation/Castles.h"
 #include "navigation/GameSettings.h"
 #include "navigation/LanguageTwins.h"
@@ -283,15 +284,24 @@ Animator& panelAnimations(GameObject& canvas) {
     return anim;
 }
 
-GameObject& optionsPanel(Scene& scene, GameObject& canvas) {
+GameObject& optionsPanel(Scene& scene, GameObject& canvas, std::string italianTitle,
+                         std::string englishTitle) {
     GameObject& option = panel(scene, canvas, "Option", Place::fill(), "", kScrimColour);
     panel(scene, option, "Card", Place::centre({0, 0}, {1040, 860}), "panel", kPanelStrongColour);
     GameObject& title =
         element(scene, option, "Title", Place::at({0.5f, 1}, {0, -140}, {900, 110}));
-    twinLabels(scene, title, "Opzioni", "Options", Place::fill(), headingStyle());
+    twinLabels(scene, title, std::move(italianTitle), std::move(englishTitle), Place::fill(),
+               headingStyle());
     title.addComponent<LanguageTwins>().everyFrame = true;
     option.setActive(false);
     return option;
+}
+
+GameObject& compassToggle(Scene& scene, GameObject& option, const Place& place) {
+    GameObject& toggle = button(scene, option, "Bussola", bussolaCaption(), place);
+    toggle.addComponent<ImpostaBussola>();
+    bind(toggle, toggle, "ImpostaBussola", "Cambia");
+    return toggle;
 }
 
 Place optionsRow(int row) {
@@ -405,7 +415,8 @@ GameObject& notice(Scene& scene, GameObject& canvas, std::vector<std::string> co
 }
 
 GameObject& introPlayButton(Scene& scene, GameObject& panel, GameObject& target) {
-    GameObject& play = button(scene, panel, "Button", progress::showsItalian() ? "Gioca" : "Play",
+    // The same word as the story introduction's button that follows it.
+    GameObject& play = button(scene, panel, "Button", progress::showsItalian() ? "Inizia" : "Start",
                               Place::at({0.5f, 0}, {0, 60}, {520, 120}));
     makePrimary(play);
     bind(play, target, "Play", "play");

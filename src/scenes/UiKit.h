@@ -161,9 +161,14 @@ Place rotationStickPlace(const GameObject& canvas);
 /// "Salvato" shows the popup "Salvato" for 1.5 seconds. Panels that a scene lacks are skipped.
 Animator& panelAnimations(GameObject& canvas);
 /// The options panel "Option" under `canvas` (hidden; the animator shows it): a full-screen
-/// dimming layer that holds the card "Card" and the heading. Its buttons are direct children of
+/// dimming layer that holds the card "Card" and the heading "Title", which names what the
+/// panel holds (help, settings, the pause of a level). Its buttons are direct children of
 /// "Option", in rows: see optionsRow.
-GameObject& optionsPanel(Scene& scene, GameObject& canvas);
+GameObject& optionsPanel(Scene& scene, GameObject& canvas, std::string italianTitle,
+                         std::string englishTitle);
+/// The compass setting's row "Bussola" of an options panel: a button that turns the compass
+/// on and off, its caption saying which.
+GameObject& compassToggle(Scene& scene, GameObject& option, const Place& place);
 /// Where row `row` (0 at the top, up to 4) of the options card puts a button of "Option".
 Place optionsRow(int row);
 /// The smallest height of a button: 48 screen pixels at 1280 x 720 (about 9 mm on a phone).
