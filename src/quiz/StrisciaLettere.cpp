@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "maze/Risposta.h"
+#include "navigation/LevelState.h"
 #include "platform/Engine.h"
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
@@ -61,9 +61,9 @@ void StrisciaLettere::update(float dt) {
     if (shown_.empty()) {
         // The boxes: one per letter of the solution, known from the enigma controller (or from
         // the letters line once it is made).
-        const Risposta* enigma = Risposta::controller();
+        const LevelEnigma* enigma = levelEnigma();
         const std::size_t letters =
-            enigma && !enigma->risposta_ans.empty() ? enigma->risposta_ans.size() : line.size();
+            enigma && !enigma->solution().empty() ? enigma->solution().size() : line.size();
         if (letters == 0) return;
         build(static_cast<int>(std::min<std::size_t>(letters, 20)));
     }

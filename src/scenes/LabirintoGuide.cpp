@@ -8,6 +8,7 @@
 // that the map fills as the player sees the maze.
 #include "maze/Mappa.h"
 #include "navigation/Bussola.h"
+#include "navigation/Progress.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "quiz/StrisciaLettere.h"
