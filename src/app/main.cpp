@@ -16,6 +16,7 @@
 
 #include "CastelliCommit.h"
 #include "app/Autoplay.h"
+#include "app/Explorer.h"
 #include "app/ProvaMotore.h"
 #include "frontend/WindowCommands.h"
 #include "platform/DataDir.h"
@@ -210,6 +211,14 @@ int runCommandLine(int argc, char** argv) {
                                 "Plays every seed from A to B (\"A..B\"), each on a fresh data "
                                 "directory, and ends with a summary");
 
+    CLI::App* exploreCommand = app.add_subcommand(
+        "explore", "Walks a castle's dungeon by the map alone until every letter is found");
+    std::string exploreCastle = "bisaccia";
+    std::string exploreLanguage = "IT";
+    exploreCommand->add_option("--castle", exploreCastle, "The castle's scene name (bisaccia)");
+    exploreCommand->add_option("--language", exploreLanguage, "IT (the default) or EN")
+        ->check(CLI::IsMember({"IT", "EN"}));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -282,6 +291,12 @@ int runCommandLine(int argc, char** argv) {
             return withEngine(common.dataDir, true, body);
         };
         return runAutoplay(autoplay, run, std::cout);
+    }
+
+    if (app.got_subcommand(exploreCommand)) {
+        return withEngine(common.dataDir, true, [&](Engine& engine) {
+            return runExplore(engine, exploreCastle, exploreLanguage, std::cout);
+        });
     }
 
     const std::string& size = playSize.empty() ? topSize : playSize;
