@@ -53,7 +53,7 @@ class Mappa : public ComponentOf<Mappa> {
     /// Width of the view that is looked across, degrees (the camera shows about 90).
     static constexpr float kField = 100.0f;
     /// Side of the map's grid on the reference canvas.
-    static constexpr float kGridSide = 860.0f;
+    static constexpr float kGridSide = 820.0f;
 
     ObjectRef pianta;   ///< the map panel "Canvas"/"Pianta"
     ObjectRef griglia;  ///< its drawing area "Griglia"

@@ -22,7 +22,7 @@ void Luccichio::update(float /*dt*/) {
     if (Light* light = glow ? glow->getComponent<Light>() : nullptr)
         light->intensity = minIntensity + (maxIntensity - minIntensity) * swell;
     if (GameObject* spark = glow ? glow->child("Scintilla") : nullptr)
-        spark->transform().setLocalScale(glm::vec3(0.07f + 0.05f * swell));
+        spark->transform().setLocalScale(glm::vec3(0.12f + 0.1f * swell));
 }
 
 void Luccichio::onTriggerEnter(GameObject& other) {

@@ -3,9 +3,9 @@
 // sticks), the letters strip "Canvas"/"Lettere Vinte" along the top with the right answer's
 // "Giusto" and its flying letter "Volo", and the notice "Canvas"/"Avviso" below the strip.
 //
-// "Pianta" (1000 x 1000, centred): the title at the top, the close button in its top-right
-// corner, the drawing "Griglia" (860 x 860) with its layers "Celle", "Muri", "Segni", "Sopra"
-// that the map fills as the player sees the maze.
+// "Pianta" (1000 x 930, below the strip): the title at the top, the close button in its
+// top-right corner, the drawing "Griglia" (820 x 820) with its layers "Celle", "Muri", "Segni",
+// "Sopra" that the map fills as the player sees the maze.
 #include "maze/Mappa.h"
 #include "navigation/Bussola.h"
 #include "navigation/Progress.h"
@@ -26,7 +26,8 @@ void buildMap(Scene& scene, GameObject& canvas) {
     button.addComponent<Mappa>();
     uikit::bind(button, button, "Mappa", "Mostra");
 
-    GameObject& panel = uikit::panel(scene, canvas, "Pianta", Place::centre({0, 0}, {1000, 1000}),
+    // Below the letters strip (which ends at y 980) and above the bottom edge.
+    GameObject& panel = uikit::panel(scene, canvas, "Pianta", Place::centre({0, -35}, {1000, 930}),
                                      "panel", uikit::kPanelStrongColour);
     uikit::LabelStyle title = uikit::headingStyle();
     title.fontSize = 48;
@@ -61,13 +62,13 @@ void buildStrip(Scene& scene, GameObject& canvas) {
 
     // Over the question's text while the judged answers stay in view.
     GameObject& praise = uikit::panel(scene, canvas, "Giusto", Place::centre({0, 270}, {1000, 250}),
-                                      "panel", Color{24, 110, 48, 250});
+                                      "panel", Color{24, 110, 48, 255});
     praise.getComponent<Image>()->raycastTarget = false;
     uikit::LabelStyle big = uikit::headingStyle();
     big.fontSize = 104;
     big.color = uikit::kTextColour;
-    uikit::label(scene, praise, "Text", progress::showsItalian() ? "Giusto!" : "Right!", Place::fill(8),
-                 big);
+    uikit::label(scene, praise, "Text", progress::showsItalian() ? "Giusto!" : "Right!",
+                 Place::fill(8), big);
     praise.setActive(false);
 
     GameObject& flying = uikit::element(scene, canvas, "Volo", Place::centre({0, 270}, {110, 110}));
