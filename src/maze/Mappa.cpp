@@ -117,12 +117,6 @@ void sightLine(Marker& mark, glm::vec2 at, glm::vec2 dir, int reach) {
     }
 }
 
-int lettersWon() {
-    const std::string line = ParserXML::GetAppoggio();
-    return static_cast<int>(
-        std::count_if(line.begin(), line.end(), [](char c) { return c != '-'; }));
-}
-
 }  // namespace
 
 // ---- what is seen ----
@@ -235,7 +229,7 @@ void Mappa::look() {
     const glm::vec2 heading{forward.x, forward.z};
 
     const int wonBefore = won_;
-    won_ = lettersWon();
+    won_ = ParserXML::lettersWon();
     const MazeSight before = sight_;
     if (lookAround(*maze, at, heading, kField, kReach, sight_)) drawNew(before);
     trackPads(wonBefore);

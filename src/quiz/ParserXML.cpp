@@ -1,5 +1,6 @@
 #include "quiz/ParserXML.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "navigation/Castles.h"
@@ -246,6 +247,12 @@ void ParserXML::win() {
 
 std::string ParserXML::GetAppoggio() {
     return appoggio ? *appoggio : std::string();
+}
+
+int ParserXML::lettersWon() {
+    if (!appoggio) return 0;
+    return static_cast<int>(
+        std::count_if(appoggio->begin(), appoggio->end(), [](char c) { return c != '-'; }));
 }
 
 void ParserXML::SetAppoggio(const std::string& appoggioload) {

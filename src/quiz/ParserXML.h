@@ -58,6 +58,8 @@ class ParserXML {
     static void SetVite(int vite) { vite_int = vite; }
     /// The letters line as text; "" when there is none.
     static std::string GetAppoggio();
+    /// Letters won so far: the places of the letters line that hold a letter.
+    static int lettersWon();
     /// Restores the letters line from `appoggioload`, counting its letters into cont_esatte
     /// (callers set cont_esatte to 0 first), and empties the asked questions.
     static void SetAppoggio(const std::string& appoggioload);
