@@ -2,20 +2,14 @@
 
 #include <cmath>
 #include <limits>
-#include <string>
 
-#include "navigation/Progress.h"
+#include "navigation/GameSettings.h"
 #include "platform/Engine.h"
-#include "platform/Prefs.h"
 #include "platform/Rendering.h"
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
 
 namespace castelli {
-
-bool bussolaAccesa() {
-    return engine().prefs().getInt(kBussolaKey) == 1;
-}
 
 void Bussola::update(float /*dt*/) {
     GameObject* arrowObject = gameObject().child("Freccia");
@@ -29,7 +23,7 @@ void Bussola::update(float /*dt*/) {
     const GameObject* board = engine().find("Canvas/Game Over");
     const bool walking =
         !(question && question->activeInHierarchy()) && !(board && board->activeInHierarchy());
-    if (bussolaAccesa() && camera && walking) {
+    if (settings::compass() && camera && walking) {
         eye = camera->gameObject().transform().position();
         float best = std::numeric_limits<float>::max();
         for (const GameObject* pad : engine().findAllWithTag("Lettera")) {
@@ -52,24 +46,8 @@ void Bussola::update(float /*dt*/) {
     angolo_ = bearing;
 }
 
-std::string bussolaCaption() {
-    return std::string(bussolaAccesa() ? progress::pick("Bussola: sì", "Compass: on")
-                                       : progress::pick("Bussola: no", "Compass: off"));
-}
-
-void ImpostaBussola::update(float /*dt*/) {
-    GameObject* text = gameObject().child("Text");
-    if (Text* label = text ? text->getComponent<Text>() : nullptr) label->text = bussolaCaption();
-}
-
-void ImpostaBussola::Cambia() {
-    engine().prefs().setInt(kBussolaKey, bussolaAccesa() ? 0 : 1);
-}
-
 CASTELLI_REGISTER_COMPONENT(Bussola);
 CASTELLI_REGISTER_FIELD(Bussola, "Bussola.angolo", "Bussola",
                         [](const Bussola& c) { return nlohmann::json(c.angolo()); });
-CASTELLI_REGISTER_COMPONENT(ImpostaBussola,
-                            [](auto& ops) { ops.add("Cambia", &ImpostaBussola::Cambia); });
 
 }  // namespace castelli

@@ -48,6 +48,7 @@ constexpr std::array kRows{
     Row{kLeftHandedKey, "Mancino", "Left-handed", Kind::Toggle, 0, 1, 1, 0, nullptr},
     Row{kPauseKey, "Pausa con le opzioni", "Pause with options", Kind::Toggle, 0, 1, 1, 1, nullptr},
     Row{kQualityKey, "Qualità", "Quality", Kind::Choice, 0, 3, 1, 0, quality},
+    Row{kCompassKey, "Bussola", "Compass", Kind::Toggle, 0, 1, 1, 0, nullptr},
 };
 
 }  // namespace
@@ -116,6 +117,10 @@ bool leftHanded() {
 }
 bool pauseWithOptions() {
     return value(kPauseKey) != 0;
+}
+
+bool compass() {
+    return value(kCompassKey) != 0;
 }
 
 std::map<std::string, int, std::less<>> snapshot() {

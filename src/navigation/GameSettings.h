@@ -44,6 +44,7 @@ inline constexpr std::string_view kHeadBobKey = "Oscillazione testa";
 inline constexpr std::string_view kTextSizeKey = "Testo grande";
 inline constexpr std::string_view kLeftHandedKey = "Mancino";
 inline constexpr std::string_view kPauseKey = "Pausa con le opzioni";
+inline constexpr std::string_view kCompassKey = "Bussola";
 
 /// Large text draws every label this much bigger.
 inline constexpr float kLargeTextScale = 1.25f;
@@ -79,6 +80,8 @@ bool headBob();
 bool leftHanded();
 /// Whether the options panel pauses the level and its clock.
 bool pauseWithOptions();
+/// Whether the dungeon shows the compass towards the nearest pad still to win.
+bool compass();
 
 /// The stored settings, to write back after the erase of all progress.
 std::map<std::string, int, std::less<>> snapshot();

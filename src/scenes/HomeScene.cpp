@@ -89,7 +89,8 @@ GameObject& buildInfo(Scene& scene, GameObject& canvas) {
 }
 
 void buildOptions(Scene& scene, GameObject& canvas, GameObject& lingua) {
-    GameObject& option = uikit::optionsPanel(scene, canvas, "Impostazioni", "Settings");
+    GameObject& option =
+        uikit::optionsPanel(scene, canvas, "Lingua e progressi", "Language and progress");
 
     // The language button: the current language's flag on the left, the other on the right.
     GameObject& language = uikit::button(scene, option, "Button (2)", "", uikit::optionsRow(0));

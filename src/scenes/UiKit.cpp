@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "navigation/Avviso.h"
-#include "navigation/Bussola.h"
 #include "navigation/Castles.h"
 #include "navigation/GameSettings.h"
 #include "navigation/LanguageTwins.h"
@@ -295,13 +294,6 @@ GameObject& optionsPanel(Scene& scene, GameObject& canvas, std::string italianTi
     title.addComponent<LanguageTwins>().everyFrame = true;
     option.setActive(false);
     return option;
-}
-
-GameObject& compassToggle(Scene& scene, GameObject& option, const Place& place) {
-    GameObject& toggle = button(scene, option, "Bussola", bussolaCaption(), place);
-    toggle.addComponent<ImpostaBussola>();
-    bind(toggle, toggle, "ImpostaBussola", "Cambia");
-    return toggle;
 }
 
 Place optionsRow(int row) {

@@ -166,9 +166,6 @@ Animator& panelAnimations(GameObject& canvas);
 /// "Option", in rows: see optionsRow.
 GameObject& optionsPanel(Scene& scene, GameObject& canvas, std::string italianTitle,
                          std::string englishTitle);
-/// The compass setting's row "Bussola" of an options panel: a button that turns the compass
-/// on and off, its caption saying which.
-GameObject& compassToggle(Scene& scene, GameObject& option, const Place& place);
 /// Where row `row` (0 at the top, up to 4) of the options card puts a button of "Option".
 Place optionsRow(int row);
 /// The smallest height of a button: 48 screen pixels at 1280 x 720 (about 9 mm on a phone).
