@@ -16,8 +16,8 @@
 
 #include "CastelliCommit.h"
 #include "app/Autoplay.h"
-#include "app/Explorer.h"
 #include "app/ProvaMotore.h"
+#include "bot/MapExplorer.h"
 #include "frontend/WindowCommands.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"

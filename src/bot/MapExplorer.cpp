@@ -1,4 +1,4 @@
-#include "app/Explorer.h"
+#include "bot/MapExplorer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "bot/StickSteering.h"
 #include "navigation/Castles.h"
 #include "navigation/SceneFlow.h"
 #include "platform/Engine.h"
@@ -214,22 +215,20 @@ class Walker {
             const float off =
                 step.x != 0 ? std::abs(map.at.y - middle.y) : std::abs(map.at.x - middle.x);
             const glm::vec2 target = off > 0.18f ? middle : glm::vec2(aim_) + 0.5f;
-            const glm::vec2 way = target - map.at;
-            float turn =
-                glm::degrees(std::atan2(way.x, way.y) - std::atan2(map.heading.x, map.heading.y));
-            turn = std::fmod(turn + 540.0f, 360.0f) - 180.0f;
-            float forward = std::abs(turn) < 20.0f && glm::length(way) > 0.05f ? 1.0f : 0.0f;
-            if (aim_ == from_ && reached) forward = 0.0f;
-            // Stuck against something: a step back.
+            // Stuck against something: the way is planned again from where the player stands.
             if (glm::length(map.at - lastAt) > 0.05f) {
                 lastAt = map.at;
                 stillSince = engine_.time();
-            } else if (forward > 0.0f && engine_.time() - stillSince > 2.0f) {
-                forward = -1.0f;
+            } else if (engine_.time() - stillSince > 2.0f) {
+                aiming_ = false;
                 stillSince = engine_.time();
             }
-            engine_.input().holdAxis("HorizontalLook", std::clamp(turn / 25.0f, -1.0f, 1.0f));
-            engine_.input().holdAxis("Vertical", forward);
+            // The map's arrow gives the heading as the body's yaw: 0 up the map, 90 to the right.
+            const float yaw = glm::degrees(std::atan2(map.heading.x, map.heading.y));
+            if (aim_ == from_ && reached)
+                steering_.release();
+            else
+                steering_.steer({map.at.x, 0.0f, map.at.y}, yaw, {target.x, 0.0f, target.y});
             engine_.runFrame(Engine::kHeadlessFrame);
         }
         stop();
@@ -250,10 +249,7 @@ class Walker {
         return button && button->interactable;
     }
 
-    void stop() {
-        engine_.input().holdAxis("HorizontalLook", 0.0f);
-        engine_.input().holdAxis("Vertical", 0.0f);
-    }
+    void stop() { steering_.release(); }
 
     bool act(const std::string& lines) {
         std::ostringstream out, err;
@@ -290,6 +286,9 @@ class Walker {
     glm::ivec2 from_{0};  // the cell the walk to aim_ started from
     glm::ivec2 aim_{0};   // the cell walked to
     bool aiming_ = false;
+    // The sticks, steered in the map's own units (cells); within a tenth of a cell is there.
+    StickSteering steering_{engine_.input(),
+                            {.turnPerStep = 1.7f, .arriveRadius = 0.1f, .walkWithin = 20.0f}};
 };
 
 }  // namespace

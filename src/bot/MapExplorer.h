@@ -3,7 +3,8 @@
 // it (the cells, walls and pads drawn so far, and the arrow of the player), walks towards the
 // nearest pad still on the map or else the nearest edge of the explored part, with the walking
 // and turning keys held as a script's `axis` lines hold them, answers each pad's question
-// right, and stops when the enigma board opens. It never reads the maze grid.
+// right, and stops when the enigma board opens. It never reads the maze grid. The sticks are
+// pushed by the bots' StickSteering, in the map's units.
 //
 //     Engine engine;
 //     ExploreReport report = explore(engine, *castleBySceneName("bisaccia"), 900.0f);
