@@ -58,6 +58,7 @@ void onTop(GameObject& panel) {
 
 GameObject& overlay(Scene& scene, GameObject& canvas, std::string name, Color colour) {
     GameObject& panel = uikit::panel(scene, canvas, std::move(name), Place::fill(), "", colour);
+    panel.getComponent<Image>()->coversWindow = true;  // beside the canvas on wide screens too
     onTop(panel);
     panel.setActive(false);
     return panel;
