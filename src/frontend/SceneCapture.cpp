@@ -187,10 +187,7 @@ void captureUi(Engine& engine, UiDrawList& out) {
             i.border = kSliceBorder;
             i.rotation = image->rotation;
             if (image->spinning) i.rotation = engine.time() * 240.0f;
-            // Far enough past the canvas for any window up to five times as wide as high.
-            if (image->coversWindow)
-                i.rect = {-2.0f * kReferenceCanvasSize.x, -2.0f * kReferenceCanvasSize.y,
-                          5.0f * kReferenceCanvasSize.x, 5.0f * kReferenceCanvasSize.y};
+            i.coversWindow = image->coversWindow;
             out.add(std::move(i));
         }
         if (const Text* text = object.getComponent<Text>();

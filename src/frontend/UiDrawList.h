@@ -43,8 +43,9 @@ struct UiImage {
     UiRect rect;
     std::string picture;  ///< a name of the picture registry ("" draws a plain rectangle)
     Colour colour{1.0f};
-    float rotation = 0.0f;  ///< degrees clockwise about the centre (the loading spinner)
-    float border = 0.0f;    ///< reference pixels kept for the corners of a nine-slice picture
+    float rotation = 0.0f;      ///< degrees clockwise about the centre (the loading spinner)
+    float border = 0.0f;        ///< reference pixels kept for the corners of a nine-slice picture
+    bool coversWindow = false;  ///< drawn over the whole surface, the bars beside the canvas too
 };
 
 /// A text in a box.

@@ -173,7 +173,13 @@ struct UiRenderer::Impl {
     }
 
     void add(const UiImage& image) {
-        const UiRect& rect = image.rect;
+        UiRect rect = image.rect;
+        if (image.coversWindow) {
+            // The whole surface, bars beside the letterboxed canvas included.
+            const glm::vec2 from = viewport.toCanvas({0.0f, 0.0f});
+            const glm::vec2 to = viewport.toCanvas(viewport.surface);
+            rect = {from.x, from.y, to.x - from.x, to.y - from.y};
+        }
         if (rect.width <= 0.0f || rect.height <= 0.0f || image.colour.w <= 0.0f) return;
         const PictureEntry& e =
             pictures->findOrPlain(image.picture.empty() ? kPlainPicture : image.picture);
