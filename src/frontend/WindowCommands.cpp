@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -85,7 +86,12 @@ int playScript(const PlayOptions& options, Window& window, Graphics& graphics, F
         // The first frame shown, the materials' textures are painted for the next ones.
         if (shown++ == 1) graphics.paintTextures();
         ignored.clear();
-        pump.poll(ignored, glm::vec2(window.size()));
+        if (!pump.poll(ignored, glm::vec2(window.size()))) {
+            // The window was closed (or the process told to stop): the script ends with it.
+            logWarning("WINDOW", "the window was closed: the script stops here");
+            log.frameDone();
+            std::exit(kScriptFailed);
+        }
         const glm::ivec2 drawable = window.drawableSize();
         drawEngine(engine, graphics, drawable, scene, ui);
         graphics.present(drawable);
