@@ -168,6 +168,7 @@ int runWindowed(const PlayOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     const int frames = s->loop->run(
         [s, e](float seconds, const std::vector<DeviceInput>& input) {
+            s->log->frameDone();  // one line per frame: the time since the last one began
             e->setScreenSize(s->window.size());
             s->feeder.feed(input, e->input());
             e->runFrame(seconds);
