@@ -71,10 +71,15 @@ try {
   const stick = await probe('Canvas/MobileJoystick');
   const body = async () => (await state()).objects.find((o) => o.name === 'FPSController').position;
   const start = await body();
-  // The finger steers the body to each point of the way (x, z in metres; the body faces
-  // north, +z, which is up on the stick), as a player looking where they go: east along the
-  // first row, north into the second, west along it onto the pad S. It stops near the point,
-  // or when a pad's question takes the stick.
+  // The finger steers the body to each point of the way (x, z in metres; up on the stick is
+  // where the body faces, down the longest open way out of its first cell), as a player
+  // looking where they go: east along the first row, north into the second, west along it
+  // onto the pad S. It stops near the point, or when a pad's question takes the stick.
+  const yaw = ((await state()).state['FirstPersonController.yaw'] * Math.PI) / 180;
+  const onStick = (dx, dz) => ({
+    right: dx * Math.cos(yaw) - dz * Math.sin(yaw),
+    forward: dx * Math.sin(yaw) + dz * Math.cos(yaw),
+  });
   const way = [[20.8, 0.4], [20.8, 5.2], [5.2, 5.2]];
   let arrived = false;
   let shot = false;
@@ -82,7 +87,8 @@ try {
     let at = await body();
     await phone.drag(stick, async () => {
       const d = Math.hypot(x - at[0], z - at[2]) || 1;
-      return { x: stick.x + (60 * (x - at[0])) / d, y: stick.y - (60 * (z - at[2])) / d };
+      const pull = onStick(x - at[0], z - at[2]);
+      return { x: stick.x + (60 * pull.right) / d, y: stick.y - (60 * pull.forward) / d };
     }, 40, async () => {
       const s = await state();
       at = s.objects.find((o) => o.name === 'FPSController').position;
