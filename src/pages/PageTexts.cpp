@@ -1,23 +1,19 @@
 #include "pages/PageTexts.h"
 
 #include <algorithm>
-#include <pugixml.hpp>
 
 #include "navigation/Castles.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/XmlText.h"
 
 namespace castelli {
 namespace {
 
-bool isFoldable(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // Maps every space, tab and line break of a piece of file text to one space, so that pieces
 // can be joined and folded once at the end.
 void appendFolded(std::string& out, std::string_view piece) {
-    for (char c : piece) out.push_back(isFoldable(c) ? ' ' : c);
+    for (char c : piece) out.push_back(isXmlSpace(c) ? ' ' : c);
 }
 
 // Collapses runs of spaces, drops spaces around the '\n' of <br/> and at both ends.
@@ -40,7 +36,7 @@ class PageReader {
   public:
     explicit PageReader(std::string_view xml) : lines_(xml) {}
 
-    int lineOf(const pugi::xml_node& node) const { return lines_.lineAt(node.offset_debug()); }
+    int lineOf(const pugi::xml_node& node) const { return lines_.lineOf(node); }
     void issue(const pugi::xml_node& node, std::string message) {
         file_.issues.push_back({lineOf(node), std::move(message)});
     }
@@ -85,7 +81,7 @@ class PageReader {
                     issue(child, "unknown element <" + std::string(child.name()) + "> in <" +
                                      set.name() + ">: pages are <pagina> elements");
                 }
-            } else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            } else if (isXmlText(child)) {
                 issue(child, std::string("stray text in <") + set.name() + ">");
             }
         }
@@ -119,7 +115,7 @@ class PageReader {
         int approfondimentiLine = 0;
         std::array<int, 3> keyLines{};
         for (pugi::xml_node child : root.children()) {
-            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            if (isXmlText(child)) {
                 issue(child, "stray text in <pagine>");
                 continue;
             }
@@ -201,20 +197,6 @@ int wrappedLineCount(std::string_view text, int width) {
         pos = end + 1;
     }
     return lines;
-}
-
-LineIndex::LineIndex(std::string_view text) {
-    lineStarts_.push_back(0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') lineStarts_.push_back(i + 1);
-    }
-}
-
-int LineIndex::lineAt(std::ptrdiff_t offset) const {
-    if (offset < 0) return 1;
-    auto after =
-        std::upper_bound(lineStarts_.begin(), lineStarts_.end(), static_cast<std::size_t>(offset));
-    return static_cast<int>(after - lineStarts_.begin());
 }
 
 PageFile parsePageFile(std::string_view xml) {

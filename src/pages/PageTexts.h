@@ -51,17 +51,6 @@ int countCharacters(std::string_view text);
 /// Lines that `text` takes when wrapped at spaces to `width` characters; '\n' breaks a line.
 int wrappedLineCount(std::string_view text, int width = kPageLineWidth);
 
-/// Turns byte offsets into a text (as pugixml reports them) into 1-based line numbers.
-class LineIndex {
-  public:
-    explicit LineIndex(std::string_view text);
-    /// The line that holds byte `offset`; 1 for offsets before the text or unknown (< 0).
-    int lineAt(std::ptrdiff_t offset) const;
-
-  private:
-    std::vector<std::size_t> lineStarts_;
-};
-
 /// Something wrong in a page file, at a line of it.
 struct PageIssue {
     int line = 0;

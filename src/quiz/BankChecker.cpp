@@ -6,12 +6,13 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <pugixml.hpp>
 #include <set>
 
 #include "navigation/Castles.h"
 #include "pages/PageTexts.h"
 #include "platform/Resources.h"
+#include "platform/XmlText.h"
+#include "quiz/QuestionBank.h"
 
 namespace castelli {
 namespace fs = std::filesystem;
@@ -31,6 +32,12 @@ struct QuestionInfo {
     int rightLine = 0;
     bool pageWording = false;  // rightText comes from "nella-pagina"
     bool hasWhy = false;       // a <perche> after the answers
+    Questions seen;            // the question as the checker read it
+};
+
+struct EnigmaInfo {
+    int line = 0;
+    Anagrams seen;  // the enigma as the checker read it
 };
 
 struct SectionInfo {
@@ -39,6 +46,7 @@ struct SectionInfo {
     std::vector<QuestionInfo> questions;
     std::vector<std::string> validSolutions;
     int enigmas = 0;
+    std::vector<EnigmaInfo> enigmaRecords;  // every enigma with both parts
 };
 
 struct CastleInfo {
@@ -89,47 +97,6 @@ std::string castleTagList() {
         list += kCastles[i].bankTag;
     }
     return list;
-}
-
-// The whole text of a node: the text of all its descendants, concatenated, as the game
-// reads a question, an answer, a riddle or a solution. The walk keeps no stack of its own,
-// since a damaged file may nest elements very deeply.
-std::string wholeText(const pugi::xml_node& node) {
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) return node.value();
-    std::string text;
-    pugi::xml_node cur = node.first_child();
-    while (cur) {
-        if (cur.type() == pugi::node_pcdata || cur.type() == pugi::node_cdata) text += cur.value();
-        if (cur.first_child()) {
-            cur = cur.first_child();
-            continue;
-        }
-        while (cur != node && !cur.next_sibling()) cur = cur.parent();
-        if (cur == node) break;
-        cur = cur.next_sibling();
-    }
-    return text;
-}
-
-// Visits the elements below `root` in document order, going into an element's children only
-// when `visit` returns true; no recursion, for the same reason.
-template <typename Visit>
-void walkElements(const pugi::xml_node& root, Visit visit) {
-    pugi::xml_node cur = root.first_child();
-    while (cur) {
-        const bool descend = cur.type() == pugi::node_element && visit(cur);
-        if (descend && cur.first_child()) {
-            cur = cur.first_child();
-            continue;
-        }
-        while (cur != root && !cur.next_sibling()) cur = cur.parent();
-        if (cur == root) break;
-        cur = cur.next_sibling();
-    }
-}
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 // The first UTF-8 character of `s` that is not a letter A to Z in either case, or nothing.
@@ -294,6 +261,7 @@ class Checker {
         readCastles_.clear();
         LineIndex lines(*text);
         lines_ = &lines;
+        const std::size_t faultsBefore = report_.faults.size();
 
         pugi::xml_document doc;
         const bool utf8 = reportEncoding(file, *text, lines);
@@ -321,6 +289,7 @@ class Checker {
             }
             reportNestedCastles(doc);
             checkQuestionsForSolutions(bank);
+            if (report_.faults.size() == faultsBefore) compareWithGame(bank, *text);
         }
         lines_ = nullptr;
         bank_ = nullptr;
@@ -505,6 +474,118 @@ class Checker {
                   "=\"...\"");
     }
 
+    // The game reads each castle of a bank anew with its own reader (quiz/QuestionBank). A
+    // bank that passes every check above must read there exactly as it read here, or the
+    // checks judged another bank than the one the player meets.
+    void compareWithGame(const BankInfo& bank, std::string_view text) {
+        std::set<std::string> failures;  // a fault of the whole text fails every castle alike
+        for (const Castle& known : kCastles) {
+            const std::string tag(known.bankTag);
+            const CastleInfo* castle = bank.find(tag);
+            const SectionInfo* domande = castle ? &castle->domande : nullptr;
+            std::vector<Questions> questions;
+            std::vector<int> questionLines;
+            if (domande) {
+                for (const QuestionInfo& q : domande->questions) {
+                    questions.push_back(q.seen);
+                    questionLines.push_back(q.line);
+                }
+            }
+            compareRead(bank.file, tag, castle, domande, "domande", "question", questions,
+                        questionLines, parseQuestions(text, tag), failures);
+            // The rooms bank is read for its questions only.
+            if (bank.kind == BankKind::Rooms) continue;
+            const SectionInfo* anagrammi = castle ? &castle->anagrammi : nullptr;
+            std::vector<Anagrams> enigmas;
+            std::vector<int> enigmaLines;
+            if (anagrammi) {
+                for (const EnigmaInfo& e : anagrammi->enigmaRecords) {
+                    enigmas.push_back(e.seen);
+                    enigmaLines.push_back(e.line);
+                }
+            }
+            compareRead(bank.file, tag, castle, anagrammi, "anagrammi", "enigma", enigmas,
+                        enigmaLines, parseAnagrams(text, tag), failures);
+        }
+    }
+
+    template <typename T>
+    void compareRead(const fs::path& file, const std::string& tag, const CastleInfo* castle,
+                     const SectionInfo* section, std::string_view sectionName,
+                     std::string_view noun, const std::vector<T>& seen,
+                     const std::vector<int>& lines, const BankRead<T>& game,
+                     std::set<std::string>& failures) {
+        if (game.status == BankStatus::Failed) {
+            // "castle bisaccia: not well-formed XML: ..." names the first castle only.
+            const std::size_t colon = game.problem.find(": ");
+            const std::string problem =
+                colon == std::string::npos ? game.problem : game.problem.substr(colon + 2);
+            if (failures.insert(std::to_string(game.line) + " " + problem).second) {
+                fault(file, game.line, "the game cannot read this bank: " + game.problem);
+            }
+            return;
+        }
+        const std::string what = "<" + std::string(sectionName) + "> of " + inQuotes(tag);
+        const bool present = section && section->present;
+        if (present != game.ok()) {
+            fault(file,
+                  present  ? section->line
+                  : castle ? castle->line
+                           : 0,
+                  present ? "the game finds no " + what + " here"
+                          : "the game reads a " + what + " that the checks did not see");
+            return;
+        }
+        if (!present) return;
+        if (game.records.size() != seen.size()) {
+            fault(file, section->line,
+                  "the game reads " + counted(game.records.size(), std::string(noun)) + " in " +
+                      what + ", the checks read " + std::to_string(seen.size()));
+            return;
+        }
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            if (seen[i] == game.records[i]) continue;
+            fault(file, i < lines.size() ? lines[i] : section->line,
+                  std::string(noun) + " " + std::to_string(i + 1) + " of " + inQuotes(tag) + ": " +
+                      readDifferently(seen[i], game.records[i]));
+        }
+    }
+
+    static std::string readDifferently(const Questions& seen, const Questions& game) {
+        if (seen.domanda != game.domanda) {
+            return "the game reads its text as " + inQuotes(game.domanda) + ", the checks read " +
+                   inQuotes(seen.domanda);
+        }
+        if (seen.risposte.size() != game.risposte.size()) {
+            return "the game reads " + counted(game.risposte.size(), "answer") +
+                   ", the checks read " + std::to_string(seen.risposte.size());
+        }
+        for (std::size_t i = 0; i < seen.risposte.size(); ++i) {
+            const std::string answer = "answer " + std::to_string(i + 1);
+            if (seen.risposte[i] != game.risposte[i]) {
+                return "the game reads " + answer + " as " + inQuotes(game.risposte[i]) +
+                       ", the checks read " + inQuotes(seen.risposte[i]);
+            }
+            const auto mark = game.correct.find(game.risposte[i]);
+            const bool right = mark != game.correct.end() && mark->second;
+            const auto seenMark = seen.correct.find(seen.risposte[i]);
+            if (seenMark == seen.correct.end() || seenMark->second != right) {
+                return "the game judges " + answer + (right ? " right" : " wrong") +
+                       ", the checks the other way";
+            }
+        }
+        return "the game reads its answers differently";
+    }
+
+    static std::string readDifferently(const Anagrams& seen, const Anagrams& game) {
+        if (seen.domanda != game.domanda) {
+            return "the game reads its riddle as " + inQuotes(game.domanda) + ", the checks read " +
+                   inQuotes(seen.domanda);
+        }
+        return "the game reads its solution as " + inQuotes(game.risposta) + ", the checks read " +
+               inQuotes(seen.risposta);
+    }
+
     // The game reads banks and pages as UTF-8 whatever they declare, so a file in another
     // encoding shows its letters wrong, or does not read at all. False for a file that cannot
     // be read as UTF-8 at all (UTF-16 or UTF-32).
@@ -539,7 +620,7 @@ class Checker {
         return true;
     }
 
-    int lineOf(const pugi::xml_node& node) const { return lines_->lineAt(node.offset_debug()); }
+    int lineOf(const pugi::xml_node& node) const { return lines_->lineOf(node); }
     void fault(const pugi::xml_node& node, std::string message) {
         fault(file_, lineOf(node), std::move(message));
     }
@@ -558,7 +639,7 @@ class Checker {
     void visitContainer(const pugi::xml_node& root) {
         // Every element with a castle somewhere below it, found in one pass up from each castle.
         std::set<const void*> holders;
-        walkElements(root, [&](const pugi::xml_node& node) {
+        forEachXmlElement(root, [&](const pugi::xml_node& node) {
             if (isCastleTag(node.name())) {
                 for (pugi::xml_node up = node.parent(); up && up != root; up = up.parent()) {
                     if (!holders.insert(up.internal_object()).second) break;
@@ -566,7 +647,7 @@ class Checker {
             }
             return true;
         });
-        walkElements(root, [&](const pugi::xml_node& node) {
+        forEachXmlElement(root, [&](const pugi::xml_node& node) {
             if (isCastleTag(node.name())) {
                 readCastle(node);
                 return false;
@@ -667,7 +748,7 @@ class Checker {
             const pugi::xml_node first = item.find_child(
                 [](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
             if (!first) continue;
-            const std::string text = wholeText(first);
+            const std::string text = xmlWholeText(first);
             if (text.find_first_not_of(" \t\r\n") == std::string::npos) continue;
             auto [it, inserted] = seen.emplace(text, lineOf(item));
             if (!inserted) {
@@ -695,7 +776,7 @@ class Checker {
     void checkText(const pugi::xml_node& node, const std::string& text, std::string_view what) {
         if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
             fault(node, std::string(what) + " is empty");
-        } else if (isSpace(text.front()) || isSpace(text.back())) {
+        } else if (isXmlSpace(text.front()) || isXmlSpace(text.back())) {
             fault(node, std::string(what) +
                             " starts or ends with spaces or line breaks, which the game shows: "
                             "write the text right against its tags");
@@ -707,7 +788,7 @@ class Checker {
     std::size_t checkWhyLine(const std::vector<pugi::xml_node>& parts, QuestionInfo& question) {
         if (parts.size() < 3 || std::string_view(parts[2].name()) != kWhyElement) return 2;
         question.hasWhy = true;
-        const std::string why = wholeText(parts[2]);
+        const std::string why = xmlWholeText(parts[2]);
         checkText(parts[2], why, "why line");
         const int chars = countCharacters(why);
         if (chars > kMaxWhyChars) {
@@ -725,7 +806,8 @@ class Checker {
             fault(node, "empty question: a question is its text, then its list of answers");
             return question;
         }
-        checkText(parts[0], wholeText(parts[0]), "question text");
+        question.seen.domanda = xmlWholeText(parts[0]);
+        checkText(parts[0], question.seen.domanda, "question text");
         if (parts.size() < 2) {
             fault(node, "question without answers: its second element must list them");
             return question;
@@ -746,9 +828,11 @@ class Checker {
                 continue;
             }
             const int index = question.answers++;
-            const std::string text = wholeText(answer);
+            const std::string text = xmlWholeText(answer);
             checkText(answer, text, "answer");
             pugi::xml_attribute name = answer.attribute("name");
+            question.seen.risposte.push_back(text);
+            question.seen.correct.emplace(text, std::string_view(name.value()) == "vera");
             if (!name) {
                 fault(answer,
                       "answer without attribute \"name\" (name=\"vera\" for the right "
@@ -763,7 +847,7 @@ class Checker {
             } else {
                 std::string folded;
                 for (char c : std::string_view(name.value())) {
-                    if (!isSpace(c)) folded.push_back(static_cast<char>(std::tolower(c)));
+                    if (!isXmlSpace(c)) folded.push_back(static_cast<char>(std::tolower(c)));
                 }
                 if (folded == "vera") {
                     fault(answer, "name=" + inQuotes(name.value()) +
@@ -799,16 +883,17 @@ class Checker {
         std::vector<pugi::xml_node> parts = partsOf(node, "an enigma");
         if (parts.size() < 2) {
             fault(node, "enigma without a solution: an enigma is its riddle, then its solution");
-            if (!parts.empty()) checkText(parts[0], wholeText(parts[0]), "riddle");
+            if (!parts.empty()) checkText(parts[0], xmlWholeText(parts[0]), "riddle");
             return;
         }
-        checkText(parts[0], wholeText(parts[0]), "riddle");
+        checkText(parts[0], xmlWholeText(parts[0]), "riddle");
         if (parts.size() > 2) {
             fault(parts[2],
                   "an enigma has two parts, its riddle and its solution; the game "
                   "ignores this one");
         }
-        const std::string solution = wholeText(parts[1]);
+        const std::string solution = xmlWholeText(parts[1]);
+        section.enigmaRecords.push_back({lineOf(node), {xmlWholeText(parts[0]), solution}});
         bool valid = true;
         if (std::optional<std::string> bad = firstNonLetter(solution)) {
             fault(parts[1], "solution " + inQuotes(solution) + " holds " + describeCharacter(*bad) +

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include <pugixml.hpp>
-
 #include "navigation/Castles.h"
 #include "navigation/Progress.h"
 #include "pages/PageTexts.h"
@@ -12,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Ui.h"
+#include "platform/XmlText.h"
 #include "quiz/QuizScene.h"
 
 namespace castelli {
@@ -20,41 +19,26 @@ namespace {
 constexpr std::string_view kTick = "\u2713";
 constexpr std::string_view kCross = "\u2717";
 
-bool counts(const pugi::xml_node& node) {
-    if (node.type() == pugi::node_element) return true;
-    if (node.type() != pugi::node_pcdata && node.type() != pugi::node_cdata) return false;
-    const std::string_view text = node.value();
-    return text.find_first_not_of(" \t\r\n") != std::string_view::npos;
-}
-
-std::string wholeText(const pugi::xml_node& node) {
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) return node.value();
-    std::string out;
-    for (pugi::xml_node child : node.children()) out += wholeText(child);
-    return out;
-}
-
-void collect(const pugi::xml_node& node, std::string_view tag,
+// The explanations of the castle elements named `tag`, at any depth as the question reader
+// finds them; nothing inside a castle element is taken for a castle.
+void collect(const pugi::xml_node& root, std::string_view tag,
              std::map<std::string, Explanation>& out) {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() != pugi::node_element) continue;
-        if (child.name() != tag) {
-            collect(child, tag, out);
-            continue;
-        }
-        for (pugi::xml_node section : child.children("domande")) {
+    forEachXmlElement(root, [&](const pugi::xml_node& castle) {
+        if (castle.name() != tag) return true;
+        for (pugi::xml_node section : castle.children("domande")) {
             for (pugi::xml_node question : section.children()) {
-                if (!counts(question)) continue;
+                if (!holdsXmlPosition(question)) continue;
                 pugi::xml_node first = question.first_child();
-                while (first && !counts(first)) first = first.next_sibling();
+                while (first && !holdsXmlPosition(first)) first = first.next_sibling();
                 if (!first) continue;
                 Explanation e;
                 e.pagina = question.attribute("pagina").value();
-                e.perche = wholeText(question.child("perche"));
-                if (!e.perche.empty() || !e.pagina.empty()) out[wholeText(first)] = std::move(e);
+                e.perche = xmlWholeText(question.child("perche"));
+                if (!e.perche.empty() || !e.pagina.empty()) out[xmlWholeText(first)] = std::move(e);
             }
         }
-    }
+        return false;
+    });
 }
 
 // The review of the level, kept in memory only.

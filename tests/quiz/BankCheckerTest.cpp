@@ -144,6 +144,56 @@ TEST(BankChecker, FilesThatAreNotUtf8AreReportedWithTheirLine) {
     std::filesystem::remove_all(dir);
 }
 
+// A bank that passes every check is read once more by the game's own reader; where that reads
+// it otherwise (white space between the parts of a text, a second root), the bank is reported.
+TEST(BankChecker, BankTheGameReadsOtherwiseIsReported) {
+    std::string questions;
+    for (int i = 1; i <= 6; ++i) {
+        questions += "<q><t>Chi " + std::to_string(i) +
+                     "?</t><a><r name=\"vera\">Io</r><r name=\"falsa\">Tu</r></a></q>\n";
+    }
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an answer in two parts",
+         "<banca>\n<bisaccia>\n<domande>\n"
+         "<q><t>Chi?</t><a><r name=\"vera\"><b>Io</b> <b>stesso</b></r><r name=\"falsa\">Tu</r>"
+         "</a></q>\n</domande>\n</bisaccia>\n</banca>\n",
+         4,
+         "question 1 of \"bisaccia\": the game reads answer 1 as \"Io stesso\", the checks read "
+         "\"Iostesso\""},
+        {"a riddle in two parts",
+         "<banca>\n<bisaccia>\n<domande>\n" + questions +
+             "</domande>\n<anagrammi>\n<e><t><b>Una</b> <b>casa</b></t><s>CASA</s></e>\n"
+             "</anagrammi>\n</bisaccia>\n</banca>\n",
+         12, "enigma 1 of \"bisaccia\": the game reads its riddle as \"Una casa\""},
+        {"a second root",
+         "<banca>\n<bisaccia>\n<domande>\n" + questions +
+             "</domande>\n</bisaccia>\n</banca>\n"
+             "<banca/>\n",
+         13,
+         "the game cannot read this bank: castle bisaccia: not well-formed XML: more than one "
+         "root element"},
+    };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("castelli-reread-" + std::to_string(getpid()));
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "ProvaReadingIT.xml", std::ios::binary) << c.text;
+        const BankCheckReport report = checkBanks(dir);
+        ASSERT_EQ(report.faults.size(), 1u) << c.what << "\n" << describe(report);
+        EXPECT_EQ(report.faults[0].line, c.line) << c.what << ": " << report.faults[0].message;
+        EXPECT_NE(report.faults[0].message.find(c.message), std::string::npos)
+            << c.what << ": " << report.faults[0].message;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(BankChecker, CommandPrintsFileLineAndFails) {
     std::ostringstream out;
     const std::filesystem::path dir = kFixtures / "not-xml";
