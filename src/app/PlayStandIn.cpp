@@ -1,5 +1,5 @@
-// Stand-ins for the window commands in a build without them (no frontend, or its window
-// commands not written yet: they define CASTELLI_WINDOW_COMMANDS).
+// Stand-ins for the window commands in a build without the frontend, whose window commands
+// define CASTELLI_WINDOW_COMMANDS.
 #include <iostream>
 
 #include "frontend/WindowCommands.h"

@@ -19,21 +19,14 @@
 #include "app/ProvaMotore.h"
 #include "bot/MapExplorer.h"
 #include "frontend/WindowCommands.h"
+#include "maze/MazePrinter.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/script/ScriptRunner.h"
-
-#if __has_include("maze/MazePrinter.h")
-#include "maze/MazePrinter.h"
-#define CASTELLI_HAS_MAZE_PRINTER 1
-#endif
-#if __has_include("quiz/BankChecker.h")
 #include "quiz/BankChecker.h"
-#define CASTELLI_HAS_BANK_CHECKER 1
-#endif
 
 namespace castelli {
 namespace {
@@ -173,7 +166,6 @@ int runCommandLine(int argc, char** argv) {
     shotCommand->add_option("--size", shotSize, "Frame size, e.g. 1280x720")
         ->check(sizeValidator());
 
-#ifdef CASTELLI_HAS_MAZE_PRINTER
     CLI::App* mazeCommand = app.add_subcommand("maze", "Prints a maze");
     std::string mazeAlgorithm;
     int mazeRows = 0;
@@ -184,14 +176,11 @@ int runCommandLine(int argc, char** argv) {
     mazeCommand->add_option("--columns", mazeColumns, "Columns")->required();
     mazeCommand->add_option("--format", mazeFormat, "text or json")
         ->check(CLI::IsMember({"text", "json"}));
-#endif
 
-#ifdef CASTELLI_HAS_BANK_CHECKER
     CLI::App* banksCommand = app.add_subcommand(
         "check-banks", "Checks question banks and page texts, with file and line of each fault");
     std::string banksDir;
     banksCommand->add_option("DIR", banksDir, "Assets folder (default: the one in use)");
-#endif
 
     CLI::App* autoplayCommand =
         app.add_subcommand("autoplay", "A bot plays castles to the end and reports their times");
@@ -235,12 +224,8 @@ int runCommandLine(int argc, char** argv) {
 
     // The maze printer reads nothing; the checker reads the folder it is given.
     bool needsAssets = true;
-#ifdef CASTELLI_HAS_MAZE_PRINTER
     if (app.got_subcommand(mazeCommand)) needsAssets = false;
-#endif
-#ifdef CASTELLI_HAS_BANK_CHECKER
     if (app.got_subcommand(banksCommand) && !banksDir.empty()) needsAssets = false;
-#endif
     if (!applyCommonOptions(common, needsAssets)) return 2;
     const bool playing = app.got_subcommand(playCommand) || app.get_subcommands().empty();
     catchTermination(!playing);
@@ -254,7 +239,6 @@ int runCommandLine(int argc, char** argv) {
         if (!size.empty()) parseSize(size, shot.width, shot.height);
         return withEngine(common.dataDir, true, [&](Engine&) { return runScreenshot(shot); });
     }
-#ifdef CASTELLI_HAS_MAZE_PRINTER
     if (app.got_subcommand(mazeCommand)) {
         if (!common.seed) {
             std::cerr << "castelli maze: --seed is required\n";
@@ -263,13 +247,10 @@ int runCommandLine(int argc, char** argv) {
         return printMazeCommand(mazeAlgorithm, mazeRows, mazeColumns, *common.seed, mazeFormat,
                                 std::cout, std::cerr);
     }
-#endif
-#ifdef CASTELLI_HAS_BANK_CHECKER
     if (app.got_subcommand(banksCommand)) {
         return checkBanksCommand(banksDir.empty() ? assetsDir() : std::filesystem::path(banksDir),
                                  std::cout);
     }
-#endif
     if (app.got_subcommand(autoplayCommand)) {
         if (!autoplaySeeds.empty()) {
             autoplay.seeds = parseSeedRange(autoplaySeeds);

@@ -9,18 +9,12 @@
 #include "platform/Prefs.h"
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
+#include "platform/script/ScriptHooks.h"
+#include "quiz/ParserLivello2.h"
 #include "quiz/ParserXML.h"
 #include "quiz/QuestionBank.h"
 #include "quiz/QuizScene.h"
 #include "quiz/Spiegazioni.h"
-#if __has_include("platform/script/ScriptHooks.h")
-#include "platform/script/ScriptHooks.h"
-#define CASTELLI_HAS_SCRIPT_HOOKS 1
-#endif
-#if __has_include("quiz/ParserLivello2.h")
-#include "quiz/ParserLivello2.h"
-#define CASTELLI_HAS_ROOMS_QUIZ 1
-#endif
 
 namespace castelli {
 
@@ -35,7 +29,6 @@ constexpr std::string_view kLog = "QUIZ";
 
 /// Passes a rooms-scene answer to the rooms-level quiz on "Canvas".
 void judgeInRooms(const std::string& answer, const std::string& question, GameObject& button) {
-#ifdef CASTELLI_HAS_ROOMS_QUIZ
     GameObject* canvas = engine().find("Canvas");
     ParserLivello2* rooms = canvas ? canvas->getComponent<ParserLivello2>() : nullptr;
     if (!rooms) {
@@ -64,12 +57,6 @@ void judgeInRooms(const std::string& answer, const std::string& question, GameOb
         }
         break;
     }
-#else
-    (void)answer;
-    (void)question;
-    (void)button;
-    logWarning(kLog, "the rooms-level quiz is not built: the answer is not judged");
-#endif
 }
 
 }  // namespace
@@ -262,10 +249,8 @@ std::string pressAnswerButton(bool right) {
     return right ? "no open answer is marked right" : "no open answer is marked wrong";
 }
 
-#ifdef CASTELLI_HAS_SCRIPT_HOOKS
 namespace {
 [[maybe_unused]] const bool answerHookSet = (setAnswerHandler(pressAnswerButton), true);
 }  // namespace
-#endif
 
 }  // namespace castelli
