@@ -482,38 +482,22 @@ class Checker {
         for (const Castle& known : kCastles) {
             const std::string tag(known.bankTag);
             const CastleInfo* castle = bank.find(tag);
-            const SectionInfo* domande = castle ? &castle->domande : nullptr;
-            std::vector<Questions> questions;
-            std::vector<int> questionLines;
-            if (domande) {
-                for (const QuestionInfo& q : domande->questions) {
-                    questions.push_back(q.seen);
-                    questionLines.push_back(q.line);
-                }
-            }
-            compareRead(bank.file, tag, castle, domande, "domande", "question", questions,
-                        questionLines, parseQuestions(text, tag), failures);
+            compareRead(bank.file, tag, castle, castle ? &castle->domande : nullptr,
+                        &SectionInfo::questions, "domande", "question", parseQuestions(text, tag),
+                        failures);
             // The rooms bank is read for its questions only.
             if (bank.kind == BankKind::Rooms) continue;
-            const SectionInfo* anagrammi = castle ? &castle->anagrammi : nullptr;
-            std::vector<Anagrams> enigmas;
-            std::vector<int> enigmaLines;
-            if (anagrammi) {
-                for (const EnigmaInfo& e : anagrammi->enigmaRecords) {
-                    enigmas.push_back(e.seen);
-                    enigmaLines.push_back(e.line);
-                }
-            }
-            compareRead(bank.file, tag, castle, anagrammi, "anagrammi", "enigma", enigmas,
-                        enigmaLines, parseAnagrams(text, tag), failures);
+            compareRead(bank.file, tag, castle, castle ? &castle->anagrammi : nullptr,
+                        &SectionInfo::enigmaRecords, "anagrammi", "enigma",
+                        parseAnagrams(text, tag), failures);
         }
     }
 
-    template <typename T>
+    // `records` picks the section's records as the checks read them: `seen`, at `line`.
+    template <typename Info, typename T>
     void compareRead(const fs::path& file, const std::string& tag, const CastleInfo* castle,
-                     const SectionInfo* section, std::string_view sectionName,
-                     std::string_view noun, const std::vector<T>& seen,
-                     const std::vector<int>& lines, const BankRead<T>& game,
+                     const SectionInfo* section, std::vector<Info> SectionInfo::*records,
+                     std::string_view sectionName, std::string_view noun, const BankRead<T>& game,
                      std::set<std::string>& failures) {
         if (game.status == BankStatus::Failed) {
             // "castle bisaccia: not well-formed XML: ..." names the first castle only.
@@ -537,6 +521,7 @@ class Checker {
             return;
         }
         if (!present) return;
+        const std::vector<Info>& seen = section->*records;
         if (game.records.size() != seen.size()) {
             fault(file, section->line,
                   "the game reads " + counted(game.records.size(), std::string(noun)) + " in " +
@@ -544,10 +529,10 @@ class Checker {
             return;
         }
         for (std::size_t i = 0; i < seen.size(); ++i) {
-            if (seen[i] == game.records[i]) continue;
-            fault(file, i < lines.size() ? lines[i] : section->line,
+            if (seen[i].seen == game.records[i]) continue;
+            fault(file, seen[i].line,
                   std::string(noun) + " " + std::to_string(i + 1) + " of " + inQuotes(tag) + ": " +
-                      readDifferently(seen[i], game.records[i]));
+                      readDifferently(seen[i].seen, game.records[i]));
         }
     }
 
