@@ -512,10 +512,8 @@ class Checker {
         const std::string what = "<" + std::string(sectionName) + "> of " + inQuotes(tag);
         const bool present = section && section->present;
         if (present != game.ok()) {
-            fault(file,
-                  present  ? section->line
-                  : castle ? castle->line
-                           : 0,
+            const int line = present ? section->line : (castle ? castle->line : 0);
+            fault(file, line,
                   present ? "the game finds no " + what + " here"
                           : "the game reads a " + what + " that the checks did not see");
             return;
@@ -734,7 +732,7 @@ class Checker {
                 [](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
             if (!first) continue;
             const std::string text = xmlWholeText(first);
-            if (text.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+            if (isXmlBlank(text)) continue;
             auto [it, inserted] = seen.emplace(text, lineOf(item));
             if (!inserted) {
                 fault(item, "castle " + inQuotes(castle.tag) + " already asks " + inQuotes(text) +
@@ -759,7 +757,7 @@ class Checker {
     }
 
     void checkText(const pugi::xml_node& node, const std::string& text, std::string_view what) {
-        if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        if (isXmlBlank(text)) {
             fault(node, std::string(what) + " is empty");
         } else if (isXmlSpace(text.front()) || isXmlSpace(text.back())) {
             fault(node, std::string(what) +
