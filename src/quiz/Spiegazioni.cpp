@@ -53,6 +53,21 @@ struct Held {
 };
 std::optional<Held> held;
 
+// The explanations of the bank in play, read once a scene rather than at every answer.
+std::string explainedBank;
+std::map<std::string, Explanation> explained;
+
+const std::map<std::string, Explanation>& explanationsOf(std::string_view bankBaseName,
+                                                         std::string_view castleTag) {
+    const std::string key =
+        std::string(bankBaseName) + progress::languageCode() + "/" + std::string(castleTag);
+    if (key != explainedBank) {
+        explained = loadExplanations(bankBaseName, progress::languageCode(), castleTag);
+        explainedBank = key;
+    }
+    return explained;
+}
+
 Text* textOf(GameObject* object) {
     return object ? object->getComponent<Text>() : nullptr;
 }
@@ -100,6 +115,7 @@ std::map<std::string, Explanation> loadExplanations(std::string_view bankBaseNam
 namespace spiegazioni {
 
 void sceneLoaded(std::string_view sceneName) {
+    explainedBank.clear();  // a new scene reads its bank afresh
     if (sceneName == reviewLevel) return;
     reviewLevel = std::string(sceneName);
     reviewList.clear();
@@ -115,8 +131,7 @@ std::string judged(GameObject* panel, const Questions& question, const std::stri
     const Castle* castle = castleBySceneName(progress::castello());
     Explanation why;
     if (castle) {
-        const auto table = loadExplanations(dungeon ? kDungeonBank : kRoomsBank,
-                                            progress::languageCode(), castle->bankTag);
+        const auto& table = explanationsOf(dungeon ? kDungeonBank : kRoomsBank, castle->bankTag);
         if (const auto found = table.find(question.domanda); found != table.end())
             why = found->second;
     }
